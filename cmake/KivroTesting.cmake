@@ -1,0 +1,37 @@
+# Test support: GoogleTest from the machine (native) or built from Debian's sources (mingw), and
+# kivro_add_test() that registers a test program with its subsystem label.
+if(NOT KIVRO_TESTS)
+  return()
+endif()
+enable_testing()
+
+if(WIN32)
+  # Debian's googletest package ships the sources; build them with the cross compiler.
+  set(KIVRO_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest sources for cross builds")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${KIVRO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_library(GTest::gmock ALIAS gmock)
+else()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# kivro_add_test(NAME SOURCES ... LIBS ... LABELS ...)
+#   Native builds register every test case with CTest; Windows builds register the program once
+#   and run it through the emulator (Wine), with the extra label "wine".
+function(kivro_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE kivro_options ${T_LIBS} GTest::gtest GTest::gmock
+                                        GTest::gtest_main)
+  if(WIN32)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS};wine" TIMEOUT 300)
+  else()
+    gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()

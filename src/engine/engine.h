@@ -1,0 +1,113 @@
+#pragma once
+// The engine entry: turns each screen reading into a move list. It keeps the table of unseen
+// cards in step with the game, answers screen elements that need a click, starts a thinking run
+// on a worker thread when the play screen shows a new position, and answers the run's verdict
+// once it is published. It never blocks.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/position.h"
+#include "engine/search.h"
+#include "engine/unseen_deck.h"
+
+namespace kivro {
+
+// Move codes: 0..24 click screen element i; 25 drop the hand card on the result point.
+using MoveList = std::vector<int>;
+inline constexpr int kMoveDropCard = 25;
+inline constexpr int kScreenPlay = 7;
+
+// Screen-state text positions the entry reads.
+namespace state_pos {
+inline constexpr int kLastClickable = 14;  // 0..14 are answered at once with their own code
+inline constexpr int kNewGameButton = 14;
+inline constexpr int kDiscardBar = 15;
+inline constexpr int kEmptyBoardMark = 18;
+inline constexpr int kCardPlaceable = 20;
+inline constexpr int kNewGameA = 21;
+inline constexpr int kNewGameB = 22;
+inline constexpr int kBonusBoard = 24;
+}  // namespace state_pos
+
+// What the engine reads from its surroundings, at the moment it needs it: the screen reader's
+// last results and the play-style setting. One record, owned by whoever builds the program's
+// world; the engine only reads it. The two integers are read by the worker thread too.
+struct EngineInputs {
+    mainType currentPosition;
+    int screenNumber = 0;
+    std::atomic<int> game21s{0};
+    std::atomic<int> playStyle{0};
+};
+
+struct EngineOptions {
+    ThinkBudget budget;
+    // Run each thinking run on the calling thread instead of a worker (tools, tests): the call
+    // that starts a run then answers its verdict at once.
+    bool inlineThinking = false;
+    // Seed of each run's random generator; by default the time in whole seconds.
+    std::function<uint32_t()> seedSource;
+    // Starts the worker; throws std::system_error when no thread can be made.
+    std::function<std::thread(std::function<void()>)> spawn;
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineInputs& inputs, EngineOptions options = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    // Waits for a running worker: it reads this object until it has published its verdict.
+    virtual ~Engine();
+
+    // Called on the user-interface thread with the screen-state text. Throws
+    // std::invalid_argument when the text is too short for a position the call reads.
+    MoveList nextMoves(std::string_view text);
+
+    // The verdict: kNoPoint, kDeclinePoint or a drop point. Read it after thinking() is false.
+    Point resultPoint() const { return unpack(result_.load(std::memory_order_relaxed)); }
+    bool thinking() const { return thinking_.load(std::memory_order_acquire); }
+    // The options dialog was confirmed: the next ready call thinks again.
+    void markOptionsChanged() { optionsChanged_ = true; }
+
+    // One thinking run on the frozen snapshots (the worker's body), drawing from the calling
+    // thread's generator or from `rng`.
+    Point think();
+    Point think(CrtRandom& rng);
+
+    const UnseenDeck& unseen() const { return unseen_; }
+    bool bonus() const { return bonus_; }
+
+private:
+    static uint64_t pack(Point p);
+    static Point unpack(uint64_t v);
+    void setResult(Point p) { result_.store(pack(p), std::memory_order_relaxed); }
+    void startRun();
+    void workerMain(uint32_t seed);
+
+    const EngineInputs& inputs_;
+    EngineOptions options_;
+
+    UnseenDeck unseen_;
+    mainType positionSnapshot_;
+    mainType lastPosition_;
+    std::string textSnapshot_;
+    std::string lastText_;
+    bool bonus_ = false;
+    bool optionsChanged_ = false;
+
+    // Frozen for the run: taken when it starts, so a reset of the table during the run is
+    // never seen half done.
+    UnseenDeck runUnseen_;
+    bool runBonus_ = false;
+
+    std::atomic<uint64_t> result_;
+    std::atomic<bool> thinking_{false};
+    std::thread worker_;
+};
+
+}  // namespace kivro

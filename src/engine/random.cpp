@@ -1,0 +1,10 @@
+#include "engine/random.h"
+
+namespace kivro {
+
+CrtRandom& threadRandom() {
+    thread_local CrtRandom generator;
+    return generator;
+}
+
+}  // namespace kivro
