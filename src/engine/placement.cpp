@@ -6,7 +6,7 @@ BoardColumns columnsOf(const mainType& p) {
     BoardColumns columns;
     for (int c = 0; c < kColumnCount; ++c)
         for (const card& entry : p.columns[c])
-            if (entry.occupiesSlot()) columns[c].add(cardValue(entry));
+            if (entry.occupiesSlot()) columns.add(c, cardValue(entry));
     return columns;
 }
 
@@ -18,9 +18,9 @@ int chooseColumnGimmes(const BoardColumns& columns, int v, CrtRandom& rng) {
     constexpr PlayStyle s = PlayStyle::FiveCardGimmes;
     int t[kColumnCount], z[kColumnCount], k[kColumnCount];
     for (int i = 0; i < kColumnCount; ++i) {
-        t[i] = columnTotal(columns[i], i, v, s);
-        z[i] = columnTotal(columns[i], i, 0, s);
-        k[i] = columns[i].cards;
+        t[i] = columnTotal(columns, i, v, s);
+        z[i] = columnTotal(columns, i, 0, s);
+        k[i] = columns.cards[i];
     }
     const unsigned open = openColumns(s, v);
     const auto isOpen = [open](int i) { return ((open >> i) & 1u) != 0; };

@@ -4,8 +4,8 @@
 // column), each limited to the columns the play style leaves open, then a style's random choice.
 //
 // The search calls the rule at every step of every simulated game, so the compact form below is
-// written for speed: column facts become 4-bit masks and "the last qualifying column wins"
-// becomes the highest set bit.
+// written for speed: column facts come from a table, a fact becomes a 4-bit column mask, and
+// "the last qualifying column wins" becomes the highest set bit.
 
 #include <array>
 #include <bit>
@@ -16,40 +16,50 @@
 
 namespace kivro {
 
-// A column as the rules see it. `total` and `softAces` follow the ordinary soft-ace rule
-// incrementally (the present total, and how many aces in it still count 11); `sum` and `aces`
-// (every ace counted 11) serve the gimme column, whose aces follow another rule.
-struct ColumnState {
-    int sum = 0;
-    int aces = 0;
-    int cards = 0;
-    int total = 0;
-    int softAces = 0;
+// The four columns as the rules see them, one array per fact. `total` and `softAces` follow
+// the ordinary soft-ace rule incrementally (the present total, and how many of its aces still
+// count 11); `sum` and `aces` (every ace counted 11) serve the gimme column, whose aces follow
+// another rule.
+struct BoardColumns {
+    std::array<int, kColumnCount> total{};
+    std::array<int, kColumnCount> softAces{};
+    std::array<int, kColumnCount> cards{};
+    std::array<int, kColumnCount> sum{};
+    std::array<int, kColumnCount> aces{};
+    // What the ordinary rule needs to know of a column, packed: the present total (capped at
+    // 31, above which every fact is the same), whether an ace in it still counts 11 (at most
+    // one can while the total is at most 21), and whether it holds exactly one card.
+    std::array<uint8_t, kColumnCount> key{};
 
-    void add(int value) {
+    void add(int c, int value) {
         const int ace = value == 11 ? 1 : 0;
-        sum += value;
-        aces += ace;
-        ++cards;
-        total += value;
-        softAces += ace;
-        while (total > 21 && softAces > 0) {
-            total -= 10;
-            --softAces;
+        sum[c] += value;
+        aces[c] += ace;
+        ++cards[c];
+        total[c] += value;
+        softAces[c] += ace;
+        while (total[c] > 21 && softAces[c] > 0) {
+            total[c] -= 10;
+            --softAces[c];
         }
+        key[c] = static_cast<uint8_t>((total[c] < 31 ? total[c] : 31) |
+                                      (softAces[c] > 0 ? 32 : 0) | (cards[c] == 1 ? 64 : 0));
+    }
+    void empty(int c) {
+        total[c] = softAces[c] = cards[c] = sum[c] = aces[c] = 0;
+        key[c] = 0;
     }
 };
-using BoardColumns = std::array<ColumnState, kColumnCount>;
 
 BoardColumns columnsOf(const mainType& p);
 
-// columnTotal() on a column in compact form.
-inline int columnTotal(const ColumnState& column, int c, int extra, PlayStyle style) {
-    if (acesDropBelow21(c, style))
-        return softTotal(column.sum + extra, column.aces + (extra == 11 ? 1 : 0), true);
+// columnTotal() on the compact board.
+inline int columnTotal(const BoardColumns& b, int c, int extra, PlayStyle style) {
+    const int ace = extra == 11 ? 1 : 0;
+    if (acesDropBelow21(c, style)) return softTotal(b.sum[c] + extra, b.aces[c] + ace, true);
     // The present total has already lowered every ace it had to; the new card may lower the
-    // remaining soft ones (at most two: one in the column, one the card itself).
-    return softTotal(column.total + extra, column.softAces + (extra == 11 ? 1 : 0), false);
+    // remaining soft ones.
+    return softTotal(b.total[c] + extra, b.softAces[c] + ace, false);
 }
 
 // The columns (bit i for column i) the style lets take a card of value v.
@@ -70,63 +80,100 @@ constexpr bool isColumnOpen(PlayStyle style, int c, int v) {
 }
 
 namespace detail {
+
 constexpr int highestColumn(unsigned mask) { return std::bit_width(mask) - 1; }
+
+// Facts of a column under the ordinary soft-ace rule, for a card of value v, by column key.
+enum ColumnFact : unsigned {
+    kMakes21 = 0,  // the card makes exactly 21
+    kMakes11,      // the card makes exactly 11
+    kBusts,        // the card takes it over 21
+    kEmpty,        // present total 0
+    kAt11,         // present total 11
+    kLoneTen,      // one card, present total 10
+    kLoneLow,      // one card, present total below 10
+};
+inline constexpr std::array<std::array<uint8_t, 128>, 12> kColumnFacts = [] {
+    std::array<std::array<uint8_t, 128>, 12> table{};
+    for (int v = 0; v < 12; ++v)
+        for (int key = 0; key < 128; ++key) {
+            const int z = key & 31;
+            const bool lone = (key & 64) != 0;
+            const int t = softTotal(z + v, ((key & 32) ? 1 : 0) + (v == 11 ? 1 : 0), false);
+            const auto bit = [](bool on, ColumnFact fact) { return on ? 1u << fact : 0u; };
+            table[v][key] = static_cast<uint8_t>(
+                bit(t == 21, kMakes21) | bit(t == 11, kMakes11) | bit(t > 21, kBusts) |
+                bit(z == 0, kEmpty) | bit(z == 11, kAt11) | bit(lone && z == 10, kLoneTen) |
+                bit(lone && z < 10, kLoneLow));
+        }
+    return table;
+}();
+
+// Bit `fact` of each of the four bytes of `facts`, as a column mask: the multiplication moves
+// bits 0, 8, 16 and 24 to bits 28 to 31 without any two products overlapping.
+constexpr unsigned factMask(uint32_t facts, ColumnFact fact) {
+    return (((facts >> fact) & 0x01010101u) * 0x10204080u) >> 28;
+}
+
 int chooseColumnGimmes(const BoardColumns& columns, int v, CrtRandom& rng);
+
 }  // namespace detail
 
-// The rule on a compact board, for a hand card of value v; draws from `rng`.
-inline int chooseColumn(const BoardColumns& columns, int v, PlayStyle s, int n, bool endGame,
-                        CrtRandom& rng) {
+// The rule on a compact board, for a hand card of value v (0..11); draws from `rng`.
+[[gnu::always_inline]] inline int chooseColumn(const BoardColumns& columns, int v, PlayStyle s,
+                                               int n, bool endGame, CrtRandom& rng) {
     if (s == PlayStyle::FiveCardGimmes) return detail::chooseColumnGimmes(columns, v, rng);
 
-    unsigned make21 = 0, make11 = 0, loneTen = 0, loneLow = 0, empty = 0, at11 = 0, busts = 0;
-    for (int i = 0; i < kColumnCount; ++i) {
-        const int z = columns[i].total;
-        const int t = columnTotal(columns[i], i, v, s);
-        const bool lone = columns[i].cards == 1;
-        make21 |= unsigned{t == 21} << i;
-        make11 |= unsigned{t == 11} << i;
-        loneTen |= unsigned{lone && z == 10} << i;
-        loneLow |= unsigned{lone && z < 10} << i;
-        empty |= unsigned{z == 0} << i;
-        at11 |= unsigned{z == 11} << i;
-        busts |= unsigned{t > 21} << i;
-    }
+    using namespace detail;
+    const auto& facts = kColumnFacts[v];
+    const uint32_t all = facts[columns.key[0]] | uint32_t{facts[columns.key[1]]} << 8 |
+                         uint32_t{facts[columns.key[2]]} << 16 |
+                         uint32_t{facts[columns.key[3]]} << 24;
     const unsigned open = openColumns(s, v);
 
     // Pass 1: make 21.
-    if (const unsigned m = open & make21) return detail::highestColumn(m);
+    if (const unsigned m = open & factMask(all, kMakes21)) return highestColumn(m);
     // In the end game the search plays fast games: straight from "make 21" to the fallback.
     const bool deliberate = !endGame || n > 52;
     if (deliberate) {
-        if (const unsigned m = open & make11) return detail::highestColumn(m);           // make 11
+        // Pass 2: make 11.
+        if (const unsigned m = open & factMask(all, kMakes11)) return highestColumn(m);
+        // Pass 3: a low card on a lone ten.
         if (v < 10)
-            if (const unsigned m = open & loneTen) return detail::highestColumn(m);     // low on ten
+            if (const unsigned m = open & factMask(all, kLoneTen)) return highestColumn(m);
+        // Pass 4: a ten-card on a lone low card.
         if (v == 10)
-            if (const unsigned m = open & loneLow) return detail::highestColumn(m);     // ten on low
-        if (const unsigned m = open & empty) return detail::highestColumn(m);           // open one
+            if (const unsigned m = open & factMask(all, kLoneLow)) return highestColumn(m);
+        // Pass 5: open an empty column.
+        if (const unsigned m = open & factMask(all, kEmpty)) return highestColumn(m);
     }
 
     int a = 0;
     switch (s) {
-        case PlayStyle::NoBust:
+        case PlayStyle::NoBust: {
+            // Up to ten draws for a column not at 11 that the card does not bust.
+            const unsigned avoid = factMask(all, kAt11) | factMask(all, kBusts);
             for (int draw = 0; draw < 10; ++draw) {
                 a = rng.next() % 4;
-                if (!(((at11 | busts) >> a) & 1u)) break;
+                if (!((avoid >> a) & 1u)) break;
             }
             return a;
+        }
         case PlayStyle::TwoCardTwentyOnes:
             return v == 11 ? rng.next() % 3 : 3;
         case PlayStyle::LuckySevens:
             a = 1 + rng.next() % 3;
             return v == 7 ? 0 : a;
-        default:  // Normal, PerfectOnly
+        default: {  // Normal, PerfectOnly
             if (!deliberate) return rng.next() % 4;
+            // Up to ten draws for a column whose present total is not 11.
+            const unsigned avoid = factMask(all, kAt11);
             for (int draw = 0; draw < 10; ++draw) {
                 a = rng.next() % 4;
-                if (!((at11 >> a) & 1u)) break;
+                if (!((avoid >> a) & 1u)) break;
             }
             return a;
+        }
     }
 }
 

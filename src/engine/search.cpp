@@ -1,7 +1,6 @@
 #include "engine/search.h"
 
 #include <array>
-#include <bit>
 #include <chrono>
 #include <optional>
 
@@ -9,37 +8,6 @@ namespace kivro {
 
 namespace {
 
-// Card value of each table entry of a full deck (A, K, Q, J, T, 9..2 in every suit).
-constexpr std::array<uint8_t, UnseenDeck::kSize> kEntryValues = [] {
-    std::array<uint8_t, UnseenDeck::kSize> values{};
-    for (int i = 0; i < UnseenDeck::kSize; ++i)
-        values[i] = static_cast<uint8_t>(cardValue(rankLetter(14 - i % 13)));
-    return values;
-}();
-
-// kSelectInByte[b][k]: position of the k-th set bit of byte b.
-constexpr std::array<std::array<uint8_t, 8>, 256> kSelectInByte = [] {
-    std::array<std::array<uint8_t, 8>, 256> table{};
-    for (int b = 0; b < 256; ++b) {
-        int k = 0;
-        for (int bit = 0; bit < 8; ++bit)
-            if (b & (1 << bit)) table[b][k++] = static_cast<uint8_t>(bit);
-    }
-    return table;
-}();
-
-// Position of the k-th set bit (from 0) of `bits`, which has more than k set bits.
-int selectBit(uint64_t bits, int k) {
-    int base = 0;
-    for (;;) {
-        const unsigned low = static_cast<unsigned>(bits & 0xff);
-        const int count = std::popcount(low);
-        if (k < count) return base + kSelectInByte[low][k];
-        k -= count;
-        bits >>= 8;
-        base += 8;
-    }
-}
 
 }  // namespace
 
@@ -51,40 +19,36 @@ DeckValues::DeckValues(const UnseenDeck& table) {
         }
 }
 
-int DeckValues::draw(CrtRandom& rng) {
-    if (size_ == 0) return -1;
-    const int index = selectBit(known_, rng.next() % size_);
-    known_ &= ~(uint64_t{1} << index);
-    --size_;
-    return kEntryValues[index];
-}
 
 PlayoutResult playOut(const BoardColumns& start, int handValue, DeckValues deck, PlayStyle style,
                       bool endGame, CrtRandom& rng) {
     const bool gimmes = style == PlayStyle::FiveCardGimmes;
     BoardColumns columns = start;
     PlayoutResult result;
+    // A column can only reach its end when a card lands on it, so after the first step only the
+    // column that took the last card needs looking at.
+    int first = 0, last = kColumnCount - 1;
     for (;;) {
         // The decision is taken before the previous step's finished columns are emptied; it
         // draws its numbers even for the empty hand that ends the game.
         const int a = chooseColumn(columns, handValue < 0 ? 0 : handValue, style, deck.size(),
                                    endGame, rng);
-        for (int i = 0; i < kColumnCount; ++i) {
-            ColumnState& column = columns[i];
-            const int z = columnTotal(column, i, 0, style);
+        for (int i = first; i <= last; ++i) {
+            const int z = columnTotal(columns, i, 0, style);
             if (z == 21) {
                 if (!gimmes) ++result.score;
-                column = {};
-            } else if (column.cards == 5 && z < 21) {
+                columns.empty(i);
+            } else if (columns.cards[i] == 5 && z < 21) {
                 ++result.score;
-                column = {};
+                columns.empty(i);
             } else if (z > 21) {
-                column = {};
+                columns.empty(i);
             }
         }
         if (handValue < 0) return result;
         if (result.placements++ == 0) result.firstMove = a;
-        columns[a].add(handValue);
+        columns.add(a, handValue);
+        first = last = a;
         handValue = deck.draw(rng);
     }
 }

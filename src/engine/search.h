@@ -4,6 +4,7 @@
 // first move of the best-scoring game, turned into a drop point and checked by the play
 // style's verdict rules.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -28,12 +29,75 @@ public:
 
     int size() const { return size_; }
     // The drawn card's value, or -1 (and no number drawn) when the deck is used up.
-    int draw(CrtRandom& rng);
+    [[gnu::always_inline]] int draw(CrtRandom& rng);
 
 private:
     uint64_t known_ = 0;
     int size_ = 0;
 };
+
+namespace detail {
+
+// Card value of each table entry of a full deck (A, K, Q, J, T, 9..2 in every suit).
+inline constexpr std::array<uint8_t, UnseenDeck::kSize> kEntryValues = [] {
+    std::array<uint8_t, UnseenDeck::kSize> values{};
+    for (int i = 0; i < UnseenDeck::kSize; ++i)
+        values[i] = static_cast<uint8_t>(cardValue(rankLetter(14 - i % 13)));
+    return values;
+}();
+
+// kBitInByte[b][k]: position of the k-th set bit of byte b.
+inline constexpr std::array<std::array<uint8_t, 8>, 256> kBitInByte = [] {
+    std::array<std::array<uint8_t, 8>, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        int k = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            if (b & (1 << bit)) table[b][k++] = static_cast<uint8_t>(bit);
+    }
+    return table;
+}();
+
+// r mod n for r <= CrtRandom::kMax and 1 <= n <= 52, by multiplying with a rounded-up 2^32 / n
+// instead of dividing (exact in that range: the rounding error stays below 1 / n).
+inline constexpr std::array<uint32_t, UnseenDeck::kSize + 1> kReciprocals = [] {
+    std::array<uint32_t, UnseenDeck::kSize + 1> table{};
+    for (uint64_t n = 2; n <= UnseenDeck::kSize; ++n)
+        table[n] = static_cast<uint32_t>(((uint64_t{1} << 32) + n - 1) / n);
+    return table;
+}();
+constexpr int modSmall(int r, int n) {
+    if (n == 1) return 0;
+    const auto q = static_cast<int>((uint64_t{static_cast<uint32_t>(r)} * kReciprocals[n]) >> 32);
+    return r - q * n;
+}
+
+// Position of the k-th set bit (from 0) of `bits`, which has more than k set bits. Counts bits
+// a byte at a time inside one word (no population-count instruction needed, which the oldest
+// processors the release runs on lack), finds the byte by comparing all running counts with k
+// at once, and looks the bit up inside that byte.
+constexpr int selectBit(uint64_t bits, int k) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    uint64_t counts = bits - ((bits >> 1) & 0x5555555555555555u);
+    counts = (counts & 0x3333333333333333u) + ((counts >> 2) & 0x3333333333333333u);
+    counts = (counts + (counts >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    const uint64_t running = counts * kOnes;  // byte i: set bits in bytes 0..i (at most 64)
+    // High bit of byte i set where running_i <= k; those bytes lie before the one wanted.
+    const uint64_t before = ((uint64_t{static_cast<uint32_t>(k)} * kOnes | kHighs) - running) & kHighs;
+    const int byte = static_cast<int>(((before >> 7) * kOnes) >> 56);
+    const int skipped = static_cast<int>(((running << 8) >> (8 * byte)) & 0xff);
+    return 8 * byte + kBitInByte[(bits >> (8 * byte)) & 0xff][k - skipped];
+}
+
+}  // namespace detail
+
+inline int DeckValues::draw(CrtRandom& rng) {
+    if (size_ == 0) return -1;
+    const int index = detail::selectBit(known_, detail::modSmall(rng.next(), size_));
+    known_ &= ~(uint64_t{1} << index);
+    --size_;
+    return detail::kEntryValues[index];
+}
 
 struct PlayoutResult {
     int score = 0;       // 21s and five-card clears (five-card clears only under FiveCardGimmes)

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/position.h"
+#include "engine/unseen_deck.h"
 #include "platform/geometry.h"
 
 namespace kivro::testing {
@@ -40,6 +41,14 @@ inline mainType positionOf(std::string_view hand, std::initializer_list<ColumnCa
         for (int j = 0; j < slots; ++j)
             p.columns[c].push_back(card('.', '.', dropPointOf(c).x, dropPointOf(c).y + 30 * j));
     return p;
+}
+
+// A table with every card seen.
+inline UnseenDeck noneUnseen() {
+    UnseenDeck deck;
+    const UnseenDeck full;
+    for (const card& c : full.entries()) deck.markSeen(c);
+    return deck;
 }
 
 }  // namespace kivro::testing
