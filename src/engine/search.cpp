@@ -6,11 +6,6 @@
 
 namespace kivro {
 
-namespace {
-
-
-}  // namespace
-
 DeckValues::DeckValues(const UnseenDeck& table) {
     for (int i = 0; i < UnseenDeck::kSize; ++i)
         if (table.entry(i).isKnown()) {
