@@ -1,0 +1,256 @@
+// The engine entry: screen elements first, the unseen table kept in step with the game, when a
+// thinking run starts, what is answered while it lasts and after, and the worker's lifetime.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "board_builder.h"
+#include "engine/engine.h"
+
+namespace kivro {
+namespace {
+
+using testing::cardOf;
+using testing::dropPointOf;
+using testing::positionOf;
+
+// A 26-character screen-state text with 'X' at the given positions.
+std::string stateText(std::initializer_list<int> shown) {
+    std::string text(26, '.');
+    for (int i : shown) text[i] = 'X';
+    return text;
+}
+
+// The engine with its worker held: a run starts and stays in progress until finishRun().
+class EntryTest : public ::testing::Test {
+protected:
+    EntryTest() {
+        inputs.screenNumber = kScreenPlay;
+        inputs.currentPosition = positionOf("9H", {{"KS"}, {"5D", "4C"}, {}, {"7S"}});
+    }
+
+    Engine& engine() {
+        if (!engine_) {
+            EngineOptions options;
+            options.budget = ThinkBudget{250, 20'000};
+            options.seedSource = [] { return 12345u; };
+            options.spawn = [this](std::function<void()> job) {
+                ++runsStarted;
+                pending = std::move(job);
+                return std::thread();
+            };
+            engine_.emplace(inputs, options);
+        }
+        return *engine_;
+    }
+    void finishRun() {
+        ASSERT_TRUE(pending);
+        auto job = std::move(pending);
+        pending = nullptr;
+        job();
+    }
+
+    EngineInputs inputs;
+    std::function<void()> pending;
+    int runsStarted = 0;
+    std::optional<Engine> engine_;
+};
+
+TEST_F(EntryTest, FreshPositionThinksThenAnswersTheDrop) {
+    const std::string text = stateText({15, 20});
+    EXPECT_EQ(engine().nextMoves(text), MoveList{});
+    EXPECT_TRUE(engine().thinking());
+    EXPECT_EQ(runsStarted, 1);
+    EXPECT_EQ(engine().nextMoves(text), MoveList{});  // still thinking
+    finishRun();
+    EXPECT_FALSE(engine().thinking());
+    const Point p = engine().resultPoint();
+    EXPECT_TRUE(p == dropPointOf(0) || p == dropPointOf(1) || p == dropPointOf(2) ||
+                p == dropPointOf(3));
+    // The same verdict on every call while the screen stays the same; no new run.
+    EXPECT_EQ(engine().nextMoves(text), MoveList{kMoveDropCard});
+    EXPECT_EQ(engine().nextMoves(text), MoveList{kMoveDropCard});
+    EXPECT_EQ(runsStarted, 1);
+    // A new hand card is a new position.
+    inputs.currentPosition.hand[0] = cardOf("2D", 500, 400);
+    EXPECT_EQ(engine().nextMoves(text), MoveList{});
+    EXPECT_EQ(runsStarted, 2);
+    // The hand cards were struck off the unseen table.
+    EXPECT_EQ(engine().unseen().unseenCount(), 50);
+}
+
+TEST_F(EntryTest, ScreenElementsAreAnsweredFirst) {
+    EXPECT_EQ(engine().nextMoves(stateText({3, 7, 20})), MoveList{3});
+    EXPECT_EQ(engine().resultPoint(), kNoPoint);
+    EXPECT_EQ(runsStarted, 0);
+
+    // Answering an element forgets the last text: the next ready call thinks even though the
+    // screen is the one of the last run.
+    const std::string ready = stateText({20});
+    engine().nextMoves(ready);
+    finishRun();
+    EXPECT_EQ(engine().nextMoves(ready), MoveList{kMoveDropCard});
+    EXPECT_EQ(engine().nextMoves(stateText({5, 20})), MoveList{5});
+    EXPECT_EQ(engine().nextMoves(ready), MoveList{});
+    EXPECT_EQ(runsStarted, 2);
+
+    // While a run lasts the text passed in is still answered, the snapshot stays frozen.
+    EXPECT_EQ(engine().nextMoves(stateText({2, 20})), MoveList{2});
+    EXPECT_TRUE(engine().thinking());
+    finishRun();
+}
+
+TEST_F(EntryTest, NewGamesResetTheUnseenTable) {
+    engine().nextMoves(stateText({}));  // marks the hand card seen
+    EXPECT_EQ(engine().unseen().unseenCount(), 51);
+
+    // The NEXT button (14) resets and is answered.
+    EXPECT_EQ(engine().nextMoves(stateText({14})), MoveList{14});
+    EXPECT_EQ(engine().unseen().unseenCount(), 52);
+
+    // 21 and 22 together reset (then the hand card is struck off again).
+    engine().nextMoves(stateText({}));
+    inputs.currentPosition.hand[0] = cardOf("3C", 500, 400);
+    engine().nextMoves(stateText({}));
+    EXPECT_EQ(engine().unseen().unseenCount(), 50);
+    engine().nextMoves(stateText({21, 22}));
+    EXPECT_EQ(engine().unseen().unseenCount(), 51);
+
+    // 18 resets only on an empty board.
+    inputs.currentPosition.hand[0] = cardOf("4C", 500, 400);
+    engine().nextMoves(stateText({18}));
+    EXPECT_EQ(engine().unseen().unseenCount(), 50);
+    inputs.currentPosition = positionOf("5C", {});
+    engine().nextMoves(stateText({18}));
+    EXPECT_EQ(engine().unseen().unseenCount(), 51);
+}
+
+TEST_F(EntryTest, NotReadyMeansNoRun) {
+    // Play screen, known hand card, but the card cannot be placed yet (20 not shown).
+    EXPECT_EQ(engine().nextMoves(stateText({15})), MoveList{});
+    // Another screen.
+    inputs.screenNumber = 5;
+    EXPECT_EQ(engine().nextMoves(stateText({20})), MoveList{});
+    // An unrecognised hand card.
+    inputs.screenNumber = kScreenPlay;
+    inputs.currentPosition.hand[0] = card('.', '.', 500, 400);
+    EXPECT_EQ(engine().nextMoves(stateText({20})), MoveList{});
+    EXPECT_EQ(runsStarted, 0);
+}
+
+TEST_F(EntryTest, BonusBoardPicksTheColumnAt21) {
+    inputs.currentPosition =
+        positionOf("2H", {{"AH", "KS", "9D"}, {"9C", "4D"}, {"7H", "7S", "7D"}, {"TH", "QS"}}, 3);
+    inputs.currentPosition.hand.clear();
+    EXPECT_EQ(engine().nextMoves(stateText({24})), MoveList{});
+    finishRun();
+    EXPECT_EQ(engine().resultPoint(), dropPointOf(2));
+    EXPECT_EQ(engine().nextMoves(stateText({24})), MoveList{kMoveDropCard});
+}
+
+TEST_F(EntryTest, DeclineClicksTheDiscardBarOnlyWhenShown) {
+    // Lucky 7s with every 7 seen (each was once the hand card) and an 8 in hand: decline.
+    inputs.playStyle = static_cast<int>(PlayStyle::LuckySevens);
+    for (const char* seven : {"7H", "7S", "7D", "7C"}) {
+        inputs.currentPosition.hand[0] = cardOf(seven, 500, 400);
+        EXPECT_EQ(engine().nextMoves(stateText({})), MoveList{});  // seen, not yet placeable
+    }
+    inputs.currentPosition = positionOf("8H", {{"7H", "7S"}, {"7D", "7C"}, {}, {"5S"}});
+    engine().nextMoves(stateText({20}));
+    finishRun();
+    EXPECT_EQ(engine().resultPoint(), kDeclinePoint);
+    EXPECT_EQ(engine().nextMoves(stateText({20})), MoveList{});
+    EXPECT_EQ(engine().nextMoves(stateText({20})), MoveList{});
+    EXPECT_EQ(engine().nextMoves(stateText({15, 20})), MoveList{});  // a new text: a new run
+    finishRun();
+    EXPECT_EQ(engine().nextMoves(stateText({15, 20})), MoveList{15});
+}
+
+TEST_F(EntryTest, DropPointAtTheOriginIsStillADrop) {
+    inputs.currentPosition = positionOf("KH", {{"5S", "6D"}, {}, {}, {}});
+    for (auto& column : inputs.currentPosition.columns) column[0].x = column[0].y = 0;
+    engine().nextMoves(stateText({20}));
+    finishRun();
+    EXPECT_EQ(engine().resultPoint(), (Point{0, 0}));
+    EXPECT_EQ(engine().nextMoves(stateText({20})), MoveList{kMoveDropCard});
+}
+
+TEST_F(EntryTest, ConfirmedOptionsThinkAgainOnce) {
+    const std::string text = stateText({20});
+    engine().nextMoves(text);
+    finishRun();
+    engine().markOptionsChanged();
+    engine().nextMoves(text);
+    EXPECT_EQ(runsStarted, 2);
+    // Confirmed while a run lasts: consumed by the next call, no further run.
+    engine().markOptionsChanged();
+    engine().nextMoves(text);
+    finishRun();
+    engine().nextMoves(text);
+    EXPECT_EQ(runsStarted, 2);
+}
+
+TEST_F(EntryTest, ShortTextIsAnError) {
+    // Reading position 14 of a 10-character text is past its end; what came before stays done.
+    inputs.currentPosition.hand[0] = cardOf("2S", 500, 400);
+    EXPECT_THROW(engine().nextMoves("..........X"), std::invalid_argument);
+    // A text of 14 characters: position 14 reads the terminating zero, 15 is past it.
+    EXPECT_THROW(engine().nextMoves(std::string(14, '.')), std::invalid_argument);
+    EXPECT_EQ(engine().nextMoves(stateText({20})), MoveList{});
+}
+
+TEST_F(EntryTest, NoThreadNoRun) {
+    EngineOptions options;
+    options.spawn = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    Engine failing(inputs, options);
+    EXPECT_EQ(failing.nextMoves(stateText({20})), MoveList{});
+    EXPECT_FALSE(failing.thinking());
+    EXPECT_EQ(failing.resultPoint(), kNoPoint);
+}
+
+// The real worker thread: started, polled as the controller polls, and the engine destroyed
+// while a run lasts (the destructor waits for it; sanitizer runs catch a worker that outlives it).
+TEST(EngineThreadTest, WorkerPublishesAndOutlivesNothing) {
+    EngineInputs inputs;
+    inputs.screenNumber = kScreenPlay;
+    inputs.currentPosition = positionOf("9H", {{"KS"}, {"5D", "4C"}, {}, {"7S"}});
+    EngineOptions options;
+    options.budget = ThinkBudget{250, 50'000};
+    options.seedSource = [] { return 7u; };
+    {
+        Engine engine(inputs, options);
+        const std::string text = stateText({20});
+        EXPECT_EQ(engine.nextMoves(text), MoveList{});
+        while (engine.thinking()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(engine.nextMoves(text), MoveList{kMoveDropCard});
+    }
+    for (int i = 0; i < 20; ++i) {
+        EngineOptions slow = options;
+        slow.budget = ThinkBudget{20, 0};  // 20 ms of wall time: still running at destruction
+        Engine engine(inputs, slow);
+        engine.nextMoves(stateText({20}));
+    }
+}
+
+TEST(EngineInlineTest, InlineRunAnswersAtOnce) {
+    EngineInputs inputs;
+    inputs.screenNumber = kScreenPlay;
+    inputs.currentPosition = positionOf("KH", {{"5S", "6D"}, {"2C"}, {}, {}});
+    EngineOptions options;
+    options.budget = ThinkBudget{250, 20'000};
+    options.inlineThinking = true;
+    options.seedSource = [] { return 3u; };
+    Engine engine(inputs, options);
+    EXPECT_EQ(engine.nextMoves(stateText({20})), MoveList{kMoveDropCard});
+    EXPECT_EQ(engine.resultPoint(), dropPointOf(0));
+}
+
+}  // namespace
+}  // namespace kivro
