@@ -1,25 +1,3 @@
 #!/usr/bin/env bash
-# Runs ctest (arguments passed on) with a private Xvfb display and one persistent wineserver, and
-# stops both afterwards - only those this script started.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source scripts/env.sh
-
-state=$(mktemp)
-wineserver_pid=""
-cleanup() {
-  if [ -n "$wineserver_pid" ]; then
-    wineserver -k 2>/dev/null || true
-    kill "$wineserver_pid" 2>/dev/null || true
-    wait "$wineserver_pid" 2>/dev/null || true
-  fi
-  scripts/xvfb.sh stop "$state"
-  rm -f "$state"
-}
-trap cleanup EXIT
-
-DISPLAY=$(scripts/xvfb.sh start "$state")
-export DISPLAY
-wineserver -f -p &
-wineserver_pid=$!
-ctest "$@"
+# ctest (arguments passed on) in the Wine ring: a private Xvfb display and one wineserver.
+exec "$(dirname "$0")/wine-ring.sh" ctest "$@"

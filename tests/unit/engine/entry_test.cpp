@@ -227,7 +227,9 @@ TEST(EngineThreadTest, WorkerPublishesAndOutlivesNothing) {
     {
         Engine engine(inputs, options);
         const std::string text = stateText({20});
-        EXPECT_EQ(engine.nextMoves(text), MoveList{});
+        // A worker quicker than the call itself may already have published.
+        const MoveList first = engine.nextMoves(text);
+        EXPECT_TRUE(first.empty() || first == MoveList{kMoveDropCard});
         while (engine.thinking()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(engine.nextMoves(text), MoveList{kMoveDropCard});
     }
