@@ -1,0 +1,123 @@
+#include "self_play.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace kivro {
+
+namespace {
+
+constexpr Point kHandCentre{520, 420};
+constexpr int kColumnLeft = 100, kColumnStep = 110, kSlotTop = 150, kSlotStep = 40;
+
+Point slotCentre(int column, int slot) {
+    return {kColumnLeft + kColumnStep * column, kSlotTop + kSlotStep * slot};
+}
+
+}  // namespace
+
+ModelGame::ModelGame(uint32_t seed) {
+    const UnseenDeck full;
+    deck_.assign(full.entries().begin(), full.entries().end());
+    CrtRandom rng(seed);
+    for (int i = static_cast<int>(deck_.size()) - 1; i > 0; --i)
+        std::swap(deck_[i], deck_[(rng.next() * 32768 + rng.next()) % (i + 1)]);
+}
+
+mainType ModelGame::position() const {
+    mainType p;
+    card hand = over() ? card() : deck_[next_];
+    hand.x = kHandCentre.x;
+    hand.y = kHandCentre.y;
+    p.hand.push_back(hand);
+    for (int c = 0; c < kColumnCount; ++c)
+        for (int slot = 0; slot < kSlots; ++slot) {
+            card entry = slot < static_cast<int>(columns_[c].size()) ? columns_[c][slot] : card();
+            entry.x = slotCentre(c, slot).x;
+            entry.y = slotCentre(c, slot).y;
+            p.columns[c].push_back(entry);
+        }
+    return p;
+}
+
+int ModelGame::columnAt(Point p) {
+    for (int c = 0; c < kColumnCount; ++c)
+        if (p == slotCentre(c, 0)) return c;
+    return -1;
+}
+
+void ModelGame::place(int column) {
+    columns_[column].push_back(deck_[next_++]);
+    mainType p;
+    p.columns[0] = columns_[column];
+    // The game's own rule: aces soft, whatever style the player follows.
+    const int total = columnTotal(p, 0, 0, PlayStyle::Normal);
+    const int cards = static_cast<int>(columns_[column].size());
+    if (total == 21) {
+        ++twentyOnes;
+    } else if (cards == 5 && total < 21) {
+        ++fiveCardClears;
+    } else if (total > 21) {
+        ++busts;
+    } else {
+        return;
+    }
+    columns_[column].clear();
+}
+
+void ModelGame::discard() {
+    ++next_;
+    ++declines;
+}
+
+StyleFigures playGames(PlayStyle style, const SelfPlayOptions& options,
+                       const std::function<void(int game)>& progress) {
+    StyleFigures figures;
+    figures.style = style;
+
+    EngineInputs inputs;
+    inputs.screenNumber = kScreenPlay;
+    inputs.playStyle = static_cast<int>(style);
+    CrtRandom seeds(options.seed);
+    EngineOptions engineOptions;
+    engineOptions.budget = options.budget;
+    engineOptions.inlineThinking = true;
+    engineOptions.seedSource = [&seeds] {
+        return static_cast<uint32_t>(seeds.next()) << 15 | static_cast<uint32_t>(seeds.next());
+    };
+    Engine engine(inputs, engineOptions);
+
+    for (int g = 0; g < options.games; ++g) {
+        ModelGame game(options.seed * 7919u + static_cast<uint32_t>(g));
+        for (bool first = true; !game.over(); first = false) {
+            inputs.currentPosition = game.position();
+            inputs.game21s = game.twentyOnes;
+            // The play board: the discard bar and the placeable mark always show; a fresh game
+            // shows its marks until the first card is placed.
+            std::string text(26, '.');
+            text[state_pos::kDiscardBar] = text[state_pos::kCardPlaceable] = 'X';
+            if (first) text[state_pos::kNewGameA] = text[state_pos::kNewGameB] = 'X';
+            const MoveList moves = engine.nextMoves(text);
+            if (moves == MoveList{kMoveDropCard}) {
+                const int column = ModelGame::columnAt(engine.resultPoint());
+                if (column < 0) throw std::runtime_error("engine dropped off the columns");
+                game.place(column);
+            } else if (moves == MoveList{state_pos::kDiscardBar}) {
+                game.discard();
+            } else {
+                throw std::runtime_error("engine gave no move on a ready board");
+            }
+        }
+        ++figures.games;
+        figures.twentyOnes += game.twentyOnes;
+        figures.best = std::max(figures.best, game.twentyOnes);
+        figures.perfect += game.twentyOnes >= 18 ? 1 : 0;
+        figures.fiveCardClears += game.fiveCardClears;
+        figures.busts += game.busts;
+        figures.declines += game.declines;
+        if (progress) progress(g + 1);
+    }
+    return figures;
+}
+
+}  // namespace kivro
