@@ -41,7 +41,8 @@ TEST(ModelGameTest, ColumnsEndAsTheRulesSay) {
     EXPECT_EQ(game.fiveCardClears, expectedClears);
     EXPECT_EQ(game.busts, expectedBusts);
     EXPECT_GT(expected21s + expectedClears + expectedBusts, 5);
-    const card& drop = game.position().columns[2][0];
+    const mainType end = game.position();
+    const card& drop = end.columns[2][0];
     EXPECT_EQ(ModelGame::columnAt({drop.x, drop.y}), 2);
     EXPECT_EQ(ModelGame::columnAt({drop.x + 1, drop.y}), -1);
 }
