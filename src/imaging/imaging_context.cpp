@@ -72,13 +72,15 @@ bool ImagingContext::findInRegion(WindowHandle window, const Bitmap& templ, Poin
     bool found = false;
     if (window == screen_.desktopWindow()) {
         const Bitmap region = captureRegion(window, left, top, right, bottom);
-        found = searchTemplate(viewOf(region), viewOf(templ), colorTolerance, allowed, topLeft);
+        found = searchTemplate(PlanarImage(viewOf(region)), viewOf(templ), colorTolerance, allowed,
+                               topLeft, searchLevel_);
     } else {
         // The same pixels captureRegion would cut from the snapshot, already in planes.
         const int64_t w = int64_t{right} - left + 1, h = int64_t{bottom} - top + 1;
         if (w < templ.width() || h < templ.height()) return false;
         const PlanarImage& planes = snapshotPlanes(Rect{left, top, right, bottom});
-        found = searchTemplate(planes, viewOf(templ), colorTolerance, allowed, topLeft);
+        found = searchTemplate(planes, viewOf(templ), colorTolerance, allowed, topLeft,
+                               searchLevel_);
     }
     if (!found) return false;
     out = {left + topLeft.x + templ.width() / 2, top + topLeft.y + templ.height() / 2};

@@ -31,6 +31,10 @@ public:
     int colorTolerance = 0;
 
     ScreenCapture& screen() const { return screen_; }
+    // The vector width the region searches use: the best this processor has, unless narrowed
+    // (benchmarks compare the paths; the answers are the same).
+    SimdLevel searchLevel() const { return searchLevel_; }
+    void setSearchLevel(SimdLevel level) { searchLevel_ = level; }
     const Resources& resources() const { return resources_; }
 
     // --- snapshot and captures ---
@@ -84,6 +88,7 @@ private:
     uint64_t generation_ = 1;
     std::array<PlanesEntry, 2> planes_;
     size_t nextPlanes_ = 0;
+    SimdLevel searchLevel_ = bestSimdLevel();
 };
 
 // Sets colorTolerance for the lifetime of the scope and back to 0 at its end.
