@@ -32,7 +32,7 @@ void PlanarImage::assign(PixelView source) {
     const size_t stride = static_cast<size_t>(source.width) + kRowPadding;
     const size_t plane = stride * static_cast<size_t>(source.height);
     try {
-        data_.assign(3 * plane, 0);
+        data_.assign(3 * plane, kBias);
     } catch (const std::bad_alloc&) {
         return;
     }
@@ -45,9 +45,9 @@ void PlanarImage::assign(PixelView source) {
         uint8_t* g = b + plane;
         uint8_t* r = g + plane;
         for (int32_t x = 0; x < width_; ++x) {
-            b[x] = src[3 * x];
-            g[x] = src[3 * x + 1];
-            r[x] = src[3 * x + 2];
+            b[x] = static_cast<uint8_t>(src[3 * x] ^ kBias);
+            g[x] = static_cast<uint8_t>(src[3 * x + 1] ^ kBias);
+            r[x] = static_cast<uint8_t>(src[3 * x + 2] ^ kBias);
         }
     }
 }
@@ -77,76 +77,92 @@ SimdLevel bestSimdLevel() {
 
 namespace {
 
-// Broadcast per-pixel constants: a channel value v matches when (v - lo) mod 256 <= range, with
-// lo = max(c - t, 0) and range = min(c + t, 255) - lo. (If v < lo the difference wraps to at
-// least 256 - lo > range.) Six 32-byte rows per pixel: lo blue, green, red, range blue, green, red.
-struct alignas(32) PixelConstants {
-    uint8_t v[6][32];
+// A channel value v matches the template's c within t when (v - lo) mod 256 <= range, with
+// lo = max(c - t, 0) and range = min(c + t, 255) - lo (if v < lo the difference wraps to at
+// least 256 - lo > range). The planes hold v ^ 0x80, so (p - lo) read as a signed byte is
+// ((v - lo) mod 256) - 128, and v is off exactly when that exceeds bias = range - 128.
+struct ChannelTest {
+    uint8_t lo;
+    uint8_t bias;
 };
 
-// Templates above this many pixels take the plain path (the constant table would be large).
+bool channelOff(uint8_t planeByte, ChannelTest t) {
+    return static_cast<int8_t>(static_cast<uint8_t>(planeByte - t.lo)) > static_cast<int8_t>(t.bias);
+}
+
+// The rejection test of one template pixel as two broadcast vectors.
+struct alignas(32) KeyConstants {
+    uint8_t lo[32];
+    uint8_t bias[32];
+};
+
+// Templates above this many pixels take the plain path (the constant tables would be large).
 constexpr int kMaxVectorPixels = 1 << 15;
 
 struct PreparedTemplate {
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<int32_t> offsets;  // pixel offset inside the planar image, rarest pixel first
-    std::vector<std::array<uint8_t, 6>> bounds;  // lo b, g, r, range b, g, r, same order
-    std::vector<PixelConstants> constants;       // the same as vectors (vector paths only)
+    // Pixels rarest first. offsets: the pixel's offset from a candidate's corner in plane 0;
+    // tests: its three channel tests; keyOffsets and keys: the one channel used for rejection
+    // (offset into the planes including the plane, and its test as vectors).
+    std::vector<int32_t> offsets;
+    std::vector<std::array<ChannelTest, 3>> tests;
+    std::vector<std::ptrdiff_t> keyOffsets;
+    std::vector<KeyConstants> keys;
 };
-
-bool channelOk(uint8_t v, uint8_t lo, uint8_t range) {
-    return static_cast<uint8_t>(v - lo) <= range;
-}
 
 PreparedTemplate prepare(const PlanarImage& image, PixelView templ, int tolerance, bool vectors) {
     PreparedTemplate p;
     p.width = templ.width;
     p.height = templ.height;
     const int n = templ.width * templ.height;
-    std::vector<std::array<uint8_t, 6>> bounds(static_cast<size_t>(n));
+    std::vector<std::array<ChannelTest, 3>> tests(static_cast<size_t>(n));
     std::vector<int32_t> offsets(static_cast<size_t>(n));
     for (int32_t y = 0; y < templ.height; ++y) {
         const uint8_t* row = templ.row(y);
         for (int32_t x = 0; x < templ.width; ++x) {
-            auto& b = bounds[static_cast<size_t>(y * templ.width + x)];
+            const size_t i = static_cast<size_t>(y * templ.width + x);
             for (int c = 0; c < 3; ++c) {
                 const int v = row[3 * x + c];
                 const int lo = std::max(v - tolerance, 0);
                 const int hi = std::min(v + tolerance, 255);
-                b[c] = static_cast<uint8_t>(lo);
-                b[3 + c] = static_cast<uint8_t>(hi - lo);
+                tests[i][static_cast<size_t>(c)] = {static_cast<uint8_t>(lo),
+                                                    static_cast<uint8_t>(hi - lo - 128)};
             }
-            offsets[static_cast<size_t>(y * templ.width + x)] =
-                static_cast<int32_t>(static_cast<size_t>(y) * image.stride() + x);
+            offsets[i] = static_cast<int32_t>(static_cast<size_t>(y) * image.stride() + x);
         }
     }
 
-    // Rarity: how many of a spread sample of image pixels each template pixel matches. Order
-    // affects speed only; ties keep raster order so the work is reproducible.
+    // Rarity: how many of a spread sample of image pixels pass each channel test. The rejection
+    // channel of a pixel is its rarest one, and pixels are taken rarest first. This order only
+    // affects speed; ties keep raster order so the work is reproducible.
     constexpr int kGrid = 16;
     std::array<std::array<uint8_t, 3>, kGrid * kGrid> samples{};
     int sampleCount = 0;
     for (int gy = 0; gy < kGrid; ++gy) {
-        const int32_t sy = static_cast<int32_t>((2 * gy + 1) * int64_t{image.height()} / (2 * kGrid));
+        const auto sy = static_cast<int32_t>((2 * gy + 1) * int64_t{image.height()} / (2 * kGrid));
         for (int gx = 0; gx < kGrid; ++gx) {
-            const int32_t sx =
-                static_cast<int32_t>((2 * gx + 1) * int64_t{image.width()} / (2 * kGrid));
+            const auto sx = static_cast<int32_t>((2 * gx + 1) * int64_t{image.width()} / (2 * kGrid));
             const size_t at = static_cast<size_t>(sy) * image.stride() + static_cast<size_t>(sx);
             samples[static_cast<size_t>(sampleCount++)] = {image.plane(0)[at], image.plane(1)[at],
                                                            image.plane(2)[at]};
         }
     }
-    std::vector<int> hits(static_cast<size_t>(n), 0);
-    for (int i = 0; i < n; ++i) {
-        const auto& b = bounds[static_cast<size_t>(i)];
-        int count = 0;
-        for (int s = 0; s < sampleCount; ++s) {
-            const auto& px = samples[static_cast<size_t>(s)];
-            count += channelOk(px[0], b[0], b[3]) && channelOk(px[1], b[1], b[4]) &&
-                     channelOk(px[2], b[2], b[5]);
+    std::vector<int> hits(static_cast<size_t>(n));
+    std::vector<int> keyChannel(static_cast<size_t>(n));
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        int best = sampleCount + 1;
+        for (int c = 0; c < 3; ++c) {
+            int count = 0;
+            for (int s = 0; s < sampleCount; ++s)
+                count += !channelOff(samples[static_cast<size_t>(s)][static_cast<size_t>(c)],
+                                     tests[i][static_cast<size_t>(c)]);
+            if (count < best) {
+                best = count;
+                keyChannel[i] = c;
+            }
         }
-        hits[static_cast<size_t>(i)] = count;
+        hits[i] = best;
     }
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
@@ -155,18 +171,21 @@ PreparedTemplate prepare(const PlanarImage& image, PixelView templ, int toleranc
     });
 
     p.offsets.reserve(static_cast<size_t>(n));
-    p.bounds.reserve(static_cast<size_t>(n));
+    p.tests.reserve(static_cast<size_t>(n));
     for (int i : order) {
         p.offsets.push_back(offsets[static_cast<size_t>(i)]);
-        p.bounds.push_back(bounds[static_cast<size_t>(i)]);
+        p.tests.push_back(tests[static_cast<size_t>(i)]);
     }
     if (vectors) {
-        p.constants.resize(static_cast<size_t>(n));
-        for (int k = 0; k < n; ++k)
-            for (int j = 0; j < 6; ++j)
-                std::fill(std::begin(p.constants[static_cast<size_t>(k)].v[j]),
-                          std::end(p.constants[static_cast<size_t>(k)].v[j]),
-                          p.bounds[static_cast<size_t>(k)][static_cast<size_t>(j)]);
+        p.keyOffsets.reserve(static_cast<size_t>(n));
+        p.keys.resize(static_cast<size_t>(n));
+        for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+            const auto c = static_cast<size_t>(keyChannel[static_cast<size_t>(order[k])]);
+            p.keyOffsets.push_back(p.offsets[k] +
+                                   static_cast<std::ptrdiff_t>(c * image.planeSize()));
+            std::fill(std::begin(p.keys[k].lo), std::end(p.keys[k].lo), p.tests[k][c].lo);
+            std::fill(std::begin(p.keys[k].bias), std::end(p.keys[k].bias), p.tests[k][c].bias);
+        }
     }
     return p;
 }
@@ -186,9 +205,9 @@ bool searchPlain(const PlanarImage& image, const PreparedTemplate& p, int allowe
             size_t k = 0;
             for (; k < n; ++k) {
                 const uint8_t* px = base + p.offsets[k];
-                const auto& b = p.bounds[k];
-                if (channelOk(px[0], b[0], b[3]) && channelOk(px[plane], b[1], b[4]) &&
-                    channelOk(px[2 * plane], b[2], b[5]))
+                const auto& t = p.tests[k];
+                if (!channelOff(px[0], t[0]) && !channelOff(px[plane], t[1]) &&
+                    !channelOff(px[2 * plane], t[2]))
                     continue;
                 if (++mismatches > allowed) break;
             }
@@ -203,146 +222,159 @@ bool searchPlain(const PlanarImage& image, const PreparedTemplate& p, int allowe
 
 #if KIVRO_X86
 
-// The two vector paths are the same algorithm at two widths; they are written out twice because a
+// The vector paths. Each lane of a counter vector is one candidate; counters are signed bytes
+// that start at -128 and count mismatches upwards with signed saturation (so up to 255
+// mismatches are told apart), and a candidate is out once its counter exceeds allowed - 128.
+// Lanes past the last candidate of a row start at 127, out from the start.
+//
+// Phase 1 (every block): one channel per pixel, rarest pixel first, until every lane is out.
+// Phase 2 (blocks with a lane left after all pixels): all three channels, to decide exactly.
+//
+// The SSE2 and AVX2 paths are the same algorithm at two widths, written out twice because a
 // function compiled for AVX2 cannot share an inline helper with one compiled for SSE2.
 
-#define KIVRO_STEP_256(k)                                                                       \
-    do {                                                                                         \
-        const uint8_t* px = base + offsets[k];                                                   \
-        const PixelConstants& c = constants[k];                                                  \
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px));              \
-        const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + plane));      \
-        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + 2 * plane));  \
-        const __m256i mb = _mm256_subs_epu8(                                                     \
-            _mm256_sub_epi8(b, _mm256_load_si256(reinterpret_cast<const __m256i*>(c.v[0]))),     \
-            _mm256_load_si256(reinterpret_cast<const __m256i*>(c.v[3])));                        \
-        const __m256i mg = _mm256_subs_epu8(                                                     \
-            _mm256_sub_epi8(g, _mm256_load_si256(reinterpret_cast<const __m256i*>(c.v[1]))),     \
-            _mm256_load_si256(reinterpret_cast<const __m256i*>(c.v[4])));                        \
-        const __m256i mr = _mm256_subs_epu8(                                                     \
-            _mm256_sub_epi8(r, _mm256_load_si256(reinterpret_cast<const __m256i*>(c.v[2]))),     \
-            _mm256_load_si256(reinterpret_cast<const __m256i*>(c.v[5])));                        \
-        const __m256i m = _mm256_or_si256(_mm256_or_si256(mb, mg), mr);                          \
-        count = _mm256_adds_epu8(count, _mm256_min_epu8(m, one));                                \
+#define KIVRO_KEY_STEP(V, LOADU, LOAD, SUB, CMPGT, SUBS, k)                                   \
+    do {                                                                                       \
+        const V v = LOADU(reinterpret_cast<const V*>(base + keyOffsets[k]));                   \
+        const V d = SUB(v, LOAD(reinterpret_cast<const V*>(keys[k].lo)));                      \
+        count = SUBS(count, CMPGT(d, LOAD(reinterpret_cast<const V*>(keys[k].bias))));          \
+    } while (0)
+
+#define KIVRO_FULL_STEP(V, LOADU, SET1, SUB, CMPGT, OR, SUBS, k)                              \
+    do {                                                                                       \
+        const uint8_t* px = base + offsets[k];                                                 \
+        const auto& t = tests[k];                                                              \
+        V off = CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px)), SET1(static_cast<char>(t[0].lo))), \
+                      SET1(static_cast<char>(t[0].bias)));                                     \
+        off = OR(off, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px + plane)),                 \
+                                SET1(static_cast<char>(t[1].lo))),                             \
+                            SET1(static_cast<char>(t[1].bias))));                              \
+        off = OR(off, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px + 2 * plane)),             \
+                                SET1(static_cast<char>(t[2].lo))),                             \
+                            SET1(static_cast<char>(t[2].bias))));                              \
+        count = SUBS(count, off);                                                              \
     } while (0)
 
 __attribute__((target("avx2"))) bool searchAvx2(const PlanarImage& image,
                                                  const PreparedTemplate& p, int allowed,
                                                  Point& out) {
+    using V = __m256i;
     constexpr int kLanes = 32;
+    constexpr uint32_t kAllOut = 0xffffffffu;
     const int32_t lastX = image.width() - p.width;
     const int32_t lastY = image.height() - p.height;
-    const uint8_t* blue = image.plane(0);
     const size_t plane = image.planeSize();
     const int32_t* offsets = p.offsets.data();
-    const PixelConstants* constants = p.constants.data();
+    const auto* tests = p.tests.data();
+    const std::ptrdiff_t* keyOffsets = p.keyOffsets.data();
+    const KeyConstants* keys = p.keys.data();
     const int n = static_cast<int>(p.offsets.size());
     const int firstCheck = std::min(n, allowed + 1);
-    const __m256i one = _mm256_set1_epi8(1);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i allowedV = _mm256_set1_epi8(static_cast<char>(allowed));
-    const __m256i laneIndex =
-        _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    const V start = _mm256_set1_epi8(static_cast<char>(0x80));
+    const V limit = _mm256_set1_epi8(static_cast<char>(allowed - 128));
+    const V laneIndex = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+#define outMask(count) \
+    static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8((count), limit)))
     for (int32_t y0 = 0; y0 <= lastY; ++y0) {
-        const uint8_t* rowBase = blue + static_cast<size_t>(y0) * image.stride();
         for (int32_t x0 = 0; x0 <= lastX; x0 += kLanes) {
-            const uint8_t* base = rowBase + x0;
-            // Lanes past the last candidate start saturated, so they never survive.
+            const uint8_t* base = image.plane(0) + static_cast<size_t>(y0) * image.stride() + x0;
             const int valid = std::min(kLanes, lastX - x0 + 1);
-            __m256i count =
-                _mm256_cmpgt_epi8(laneIndex, _mm256_set1_epi8(static_cast<char>(valid - 1)));
+            const V initial = _mm256_xor_si256(
+                start, _mm256_cmpgt_epi8(laneIndex, _mm256_set1_epi8(static_cast<char>(valid - 1))));
+            V count = initial;
             int k = 0;
-            for (; k < firstCheck; ++k) KIVRO_STEP_256(k);
-            bool dead = false;
+            for (; k < firstCheck; ++k)
+                KIVRO_KEY_STEP(V, _mm256_loadu_si256, _mm256_load_si256, _mm256_sub_epi8,
+                               _mm256_cmpgt_epi8, _mm256_subs_epi8, k);
+            bool allOut = false;
             while (k < n) {
-                const __m256i alive = _mm256_cmpeq_epi8(_mm256_subs_epu8(count, allowedV), zero);
-                if (_mm256_movemask_epi8(alive) == 0) {
-                    dead = true;
+                if (outMask(count) == kAllOut) {
+                    allOut = true;
                     break;
                 }
-                const int end = std::min(n, k + 4);
-                for (; k < end; ++k) KIVRO_STEP_256(k);
+                for (const int end = std::min(n, k + 4); k < end; ++k)
+                    KIVRO_KEY_STEP(V, _mm256_loadu_si256, _mm256_load_si256, _mm256_sub_epi8,
+                                   _mm256_cmpgt_epi8, _mm256_subs_epi8, k);
             }
-            if (dead) continue;
-            const auto alive = static_cast<uint32_t>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_subs_epu8(count, allowedV), zero)));
-            if (alive != 0) {
-                out = {x0 + __builtin_ctz(alive), y0};
+            if (allOut || outMask(count) == kAllOut) continue;
+            count = initial;
+            for (k = 0; k < n; ++k) {
+                KIVRO_FULL_STEP(V, _mm256_loadu_si256, _mm256_set1_epi8, _mm256_sub_epi8,
+                                _mm256_cmpgt_epi8, _mm256_or_si256, _mm256_subs_epi8, k);
+                if ((k & 7) == 7 && outMask(count) == kAllOut) break;
+            }
+            const uint32_t in = ~outMask(count);
+            if (in != 0) {
+                out = {x0 + __builtin_ctz(in), y0};
                 return true;
             }
         }
     }
     return false;
 }
-#undef KIVRO_STEP_256
-
-#define KIVRO_STEP_128(k)                                                                      \
-    do {                                                                                        \
-        const uint8_t* px = base + offsets[k];                                                  \
-        const PixelConstants& c = constants[k];                                                 \
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));                \
-        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + plane));        \
-        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 2 * plane));    \
-        const __m128i mb = _mm_subs_epu8(                                                      \
-            _mm_sub_epi8(b, _mm_load_si128(reinterpret_cast<const __m128i*>(c.v[0]))),          \
-            _mm_load_si128(reinterpret_cast<const __m128i*>(c.v[3])));                          \
-        const __m128i mg = _mm_subs_epu8(                                                      \
-            _mm_sub_epi8(g, _mm_load_si128(reinterpret_cast<const __m128i*>(c.v[1]))),          \
-            _mm_load_si128(reinterpret_cast<const __m128i*>(c.v[4])));                          \
-        const __m128i mr = _mm_subs_epu8(                                                      \
-            _mm_sub_epi8(r, _mm_load_si128(reinterpret_cast<const __m128i*>(c.v[2]))),          \
-            _mm_load_si128(reinterpret_cast<const __m128i*>(c.v[5])));                          \
-        const __m128i m = _mm_or_si128(_mm_or_si128(mb, mg), mr);                               \
-        count = _mm_adds_epu8(count, _mm_min_epu8(m, one));                                     \
-    } while (0)
+#undef outMask
 
 __attribute__((target("sse2"))) bool searchSse2(const PlanarImage& image,
                                                  const PreparedTemplate& p, int allowed,
                                                  Point& out) {
+    using V = __m128i;
     constexpr int kLanes = 16;
+    constexpr uint32_t kAllOut = 0xffffu;
     const int32_t lastX = image.width() - p.width;
     const int32_t lastY = image.height() - p.height;
-    const uint8_t* blue = image.plane(0);
     const size_t plane = image.planeSize();
     const int32_t* offsets = p.offsets.data();
-    const PixelConstants* constants = p.constants.data();
+    const auto* tests = p.tests.data();
+    const std::ptrdiff_t* keyOffsets = p.keyOffsets.data();
+    const KeyConstants* keys = p.keys.data();
     const int n = static_cast<int>(p.offsets.size());
     const int firstCheck = std::min(n, allowed + 1);
-    const __m128i one = _mm_set1_epi8(1);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i allowedV = _mm_set1_epi8(static_cast<char>(allowed));
-    const __m128i laneIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const V start = _mm_set1_epi8(static_cast<char>(0x80));
+    const V limit = _mm_set1_epi8(static_cast<char>(allowed - 128));
+    const V laneIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+#define outMask(count) static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8((count), limit)))
     for (int32_t y0 = 0; y0 <= lastY; ++y0) {
-        const uint8_t* rowBase = blue + static_cast<size_t>(y0) * image.stride();
         for (int32_t x0 = 0; x0 <= lastX; x0 += kLanes) {
-            const uint8_t* base = rowBase + x0;
+            const uint8_t* base = image.plane(0) + static_cast<size_t>(y0) * image.stride() + x0;
             const int valid = std::min(kLanes, lastX - x0 + 1);
-            __m128i count = _mm_cmpgt_epi8(laneIndex, _mm_set1_epi8(static_cast<char>(valid - 1)));
+            const V initial =
+                _mm_xor_si128(start, _mm_cmpgt_epi8(laneIndex, _mm_set1_epi8(static_cast<char>(valid - 1))));
+            V count = initial;
             int k = 0;
-            for (; k < firstCheck; ++k) KIVRO_STEP_128(k);
-            bool dead = false;
+            for (; k < firstCheck; ++k)
+                KIVRO_KEY_STEP(V, _mm_loadu_si128, _mm_load_si128, _mm_sub_epi8, _mm_cmpgt_epi8,
+                               _mm_subs_epi8, k);
+            bool allOut = false;
             while (k < n) {
-                const __m128i alive = _mm_cmpeq_epi8(_mm_subs_epu8(count, allowedV), zero);
-                if (_mm_movemask_epi8(alive) == 0) {
-                    dead = true;
+                if (outMask(count) == kAllOut) {
+                    allOut = true;
                     break;
                 }
-                const int end = std::min(n, k + 4);
-                for (; k < end; ++k) KIVRO_STEP_128(k);
+                for (const int end = std::min(n, k + 4); k < end; ++k)
+                    KIVRO_KEY_STEP(V, _mm_loadu_si128, _mm_load_si128, _mm_sub_epi8,
+                                   _mm_cmpgt_epi8, _mm_subs_epi8, k);
             }
-            if (dead) continue;
-            const auto alive = static_cast<uint32_t>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(count, allowedV), zero)));
-            if (alive != 0) {
-                out = {x0 + __builtin_ctz(alive), y0};
+            if (allOut || outMask(count) == kAllOut) continue;
+            count = initial;
+            for (k = 0; k < n; ++k) {
+                KIVRO_FULL_STEP(V, _mm_loadu_si128, _mm_set1_epi8, _mm_sub_epi8, _mm_cmpgt_epi8,
+                                _mm_or_si128, _mm_subs_epi8, k);
+                if ((k & 7) == 7 && outMask(count) == kAllOut) break;
+            }
+            const uint32_t in = ~outMask(count) & kAllOut;
+            if (in != 0) {
+                out = {x0 + __builtin_ctz(in), y0};
                 return true;
             }
         }
     }
     return false;
 }
-#undef KIVRO_STEP_128
+#undef outMask
+
+#undef KIVRO_KEY_STEP
+#undef KIVRO_FULL_STEP
 
 #endif  // KIVRO_X86
 

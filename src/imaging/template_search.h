@@ -12,6 +12,11 @@
 // a block of candidates is left as soon as every counter has passed the allowance, and the first
 // survivor of the first surviving block is the answer. The image is read from colour planes (one
 // byte per pixel and channel) so one vector load covers one channel of all candidates.
+//
+// Rejection looks at one channel per template pixel, the one that tells it from the background
+// best: a pixel off in that channel is a mismatch for certain, so more than `allowed` of them
+// reject a candidate. Candidates that survive this are then counted exactly on all three
+// channels before one is accepted.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,11 +43,14 @@ PixelView viewOf(const Bitmap& bitmap);
 // Only for 24-bit images; an indexed image gives an empty view.
 PixelView viewOf(const DibImage& image);
 
-// An image split into blue, green and red planes with spare zero bytes after every row, so that
-// vector loads past the last candidate stay inside the buffer.
+// An image split into blue, green and red planes with spare bytes after every row, so that
+// vector loads past the last candidate stay inside the buffer. Every byte is stored XOR 0x80
+// (kBias): the vector paths then test "value within [lo, lo + range]" with one wrapping
+// subtraction and one signed compare.
 class PlanarImage {
 public:
     static constexpr int32_t kRowPadding = 64;
+    static constexpr uint8_t kBias = 0x80;
 
     PlanarImage() = default;
     explicit PlanarImage(PixelView source) { assign(source); }
