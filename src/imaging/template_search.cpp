@@ -227,154 +227,105 @@ bool searchPlain(const PlanarImage& image, const PreparedTemplate& p, int allowe
 // mismatches are told apart), and a candidate is out once its counter exceeds allowed - 128.
 // Lanes past the last candidate of a row start at 127, out from the start.
 //
-// Phase 1 (every block): one channel per pixel, rarest pixel first, until every lane is out.
-// Phase 2 (blocks with a lane left after all pixels): all three channels, to decide exactly.
+// Candidates go in pairs of blocks (2 x 16 with SSE2, 2 x 32 with AVX2) that share the loads of
+// the template's constants.
+// Phase 1: one channel per pixel, rarest pixel first, until every lane of both blocks is out.
+// Phase 2 (a block with a lane left after all pixels): all three channels, to decide exactly;
+// the left block is decided first, so the first accepted lane is the first in raster order.
 //
-// The SSE2 and AVX2 paths are the same algorithm at two widths, written out twice because a
-// function compiled for AVX2 cannot share an inline helper with one compiled for SSE2.
+// The SSE2 and AVX2 paths are one body with two sets of intrinsics: a function compiled for AVX2
+// cannot share an inline helper with one compiled for SSE2, so the body is a macro.
 
-#define KIVRO_KEY_STEP(V, LOADU, LOAD, SUB, CMPGT, SUBS, k)                                   \
-    do {                                                                                       \
-        const V v = LOADU(reinterpret_cast<const V*>(base + keyOffsets[k]));                   \
-        const V d = SUB(v, LOAD(reinterpret_cast<const V*>(keys[k].lo)));                      \
-        count = SUBS(count, CMPGT(d, LOAD(reinterpret_cast<const V*>(keys[k].bias))));          \
-    } while (0)
-
-#define KIVRO_FULL_STEP(V, LOADU, SET1, SUB, CMPGT, OR, SUBS, k)                              \
-    do {                                                                                       \
-        const uint8_t* px = base + offsets[k];                                                 \
-        const auto& t = tests[k];                                                              \
-        V off = CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px)), SET1(static_cast<char>(t[0].lo))), \
-                      SET1(static_cast<char>(t[0].bias)));                                     \
-        off = OR(off, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px + plane)),                 \
-                                SET1(static_cast<char>(t[1].lo))),                             \
-                            SET1(static_cast<char>(t[1].bias))));                              \
-        off = OR(off, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px + 2 * plane)),             \
-                                SET1(static_cast<char>(t[2].lo))),                             \
-                            SET1(static_cast<char>(t[2].bias))));                              \
-        count = SUBS(count, off);                                                              \
-    } while (0)
+#define KIVRO_VECTOR_SEARCH(V, L, ALL, LOADU, LOAD, SET1, SUB, CMPGT, OR, XOR, SUBS, MOVEMASK)   \
+    const int32_t lastX = image.width() - p.width;                                               \
+    const int32_t lastY = image.height() - p.height;                                             \
+    const size_t plane = image.planeSize();                                                      \
+    const int32_t* offsets = p.offsets.data();                                                   \
+    const auto* tests = p.tests.data();                                                          \
+    const std::ptrdiff_t* keyOffsets = p.keyOffsets.data();                                      \
+    const KeyConstants* keys = p.keys.data();                                                    \
+    const int n = static_cast<int>(p.offsets.size());                                            \
+    const int firstCheck = std::min(n, allowed + 1);                                             \
+    const V start = SET1(static_cast<char>(0x80));                                               \
+    const V limit = SET1(static_cast<char>(allowed - 128));                                      \
+    for (int32_t y0 = 0; y0 <= lastY; ++y0) {                                                    \
+        const uint8_t* row = image.plane(0) + static_cast<size_t>(y0) * image.stride();          \
+        for (int32_t x0 = 0; x0 <= lastX; x0 += 2 * L) {                                         \
+            const uint8_t* base = row + x0;                                                      \
+            const int validA = std::min(L, lastX - x0 + 1);                                      \
+            const int validB = std::clamp(lastX - x0 - L + 1, 0, L);                             \
+            const V initA = XOR(start, CMPGT(laneIndex, SET1(static_cast<char>(validA - 1))));   \
+            const V initB = XOR(start, CMPGT(laneIndex, SET1(static_cast<char>(validB - 1))));   \
+            V a = initA, b = initB;                                                              \
+            int k = 0;                                                                           \
+            bool allOut = false;                                                                 \
+            for (int end = firstCheck;;) {                                                       \
+                for (; k < end; ++k) {                                                           \
+                    const V lo = LOAD(reinterpret_cast<const V*>(keys[k].lo));                   \
+                    const V bias = LOAD(reinterpret_cast<const V*>(keys[k].bias));               \
+                    const uint8_t* px = base + keyOffsets[k];                                    \
+                    a = SUBS(a, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px)), lo), bias));    \
+                    b = SUBS(b, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px + L)), lo), bias)); \
+                }                                                                                \
+                if ((static_cast<uint32_t>(MOVEMASK(CMPGT(a, limit))) & static_cast<uint32_t>(MOVEMASK(CMPGT(b, limit)))) == ALL) {           \
+                    allOut = true;                                                               \
+                    break;                                                                       \
+                }                                                                                \
+                if (k == n) break;                                                               \
+                end = std::min(n, k + 4);                                                        \
+            }                                                                                    \
+            if (allOut) continue;                                                                \
+            for (int half = 0; half < 2; ++half) {                                               \
+                if (static_cast<uint32_t>(MOVEMASK(CMPGT(half ? b : a, limit))) == ALL) continue;                      \
+                const uint8_t* hb = base + half * L;                                             \
+                V count = half ? initB : initA;                                                  \
+                for (k = 0; k < n; ++k) {                                                        \
+                    const uint8_t* px = hb + offsets[k];                                         \
+                    const auto& t = tests[k];                                                    \
+                    V off = CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px)),                     \
+                                      SET1(static_cast<char>(t[0].lo))),                         \
+                                  SET1(static_cast<char>(t[0].bias)));                           \
+                    off = OR(off, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px + plane)),       \
+                                            SET1(static_cast<char>(t[1].lo))),                   \
+                                        SET1(static_cast<char>(t[1].bias))));                    \
+                    off = OR(off, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px + 2 * plane)),   \
+                                            SET1(static_cast<char>(t[2].lo))),                   \
+                                        SET1(static_cast<char>(t[2].bias))));                    \
+                    count = SUBS(count, off);                                                    \
+                    if ((k & 7) == 7 && static_cast<uint32_t>(MOVEMASK(CMPGT(count, limit))) == ALL) break;            \
+                }                                                                                \
+                const uint32_t in = ~static_cast<uint32_t>(MOVEMASK(CMPGT(count, limit))) & ALL;                        \
+                if (in != 0) {                                                                   \
+                    out = {x0 + half * L + __builtin_ctz(in), y0};                               \
+                    return true;                                                                 \
+                }                                                                                \
+            }                                                                                    \
+        }                                                                                        \
+    }                                                                                            \
+    return false;
 
 __attribute__((target("avx2"))) bool searchAvx2(const PlanarImage& image,
                                                  const PreparedTemplate& p, int allowed,
                                                  Point& out) {
-    using V = __m256i;
-    constexpr int kLanes = 32;
-    constexpr uint32_t kAllOut = 0xffffffffu;
-    const int32_t lastX = image.width() - p.width;
-    const int32_t lastY = image.height() - p.height;
-    const size_t plane = image.planeSize();
-    const int32_t* offsets = p.offsets.data();
-    const auto* tests = p.tests.data();
-    const std::ptrdiff_t* keyOffsets = p.keyOffsets.data();
-    const KeyConstants* keys = p.keys.data();
-    const int n = static_cast<int>(p.offsets.size());
-    const int firstCheck = std::min(n, allowed + 1);
-    const V start = _mm256_set1_epi8(static_cast<char>(0x80));
-    const V limit = _mm256_set1_epi8(static_cast<char>(allowed - 128));
-    const V laneIndex = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-                                         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-#define outMask(count) \
-    static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8((count), limit)))
-    for (int32_t y0 = 0; y0 <= lastY; ++y0) {
-        for (int32_t x0 = 0; x0 <= lastX; x0 += kLanes) {
-            const uint8_t* base = image.plane(0) + static_cast<size_t>(y0) * image.stride() + x0;
-            const int valid = std::min(kLanes, lastX - x0 + 1);
-            const V initial = _mm256_xor_si256(
-                start, _mm256_cmpgt_epi8(laneIndex, _mm256_set1_epi8(static_cast<char>(valid - 1))));
-            V count = initial;
-            int k = 0;
-            for (; k < firstCheck; ++k)
-                KIVRO_KEY_STEP(V, _mm256_loadu_si256, _mm256_load_si256, _mm256_sub_epi8,
-                               _mm256_cmpgt_epi8, _mm256_subs_epi8, k);
-            bool allOut = false;
-            while (k < n) {
-                if (outMask(count) == kAllOut) {
-                    allOut = true;
-                    break;
-                }
-                for (const int end = std::min(n, k + 4); k < end; ++k)
-                    KIVRO_KEY_STEP(V, _mm256_loadu_si256, _mm256_load_si256, _mm256_sub_epi8,
-                                   _mm256_cmpgt_epi8, _mm256_subs_epi8, k);
-            }
-            if (allOut || outMask(count) == kAllOut) continue;
-            count = initial;
-            for (k = 0; k < n; ++k) {
-                KIVRO_FULL_STEP(V, _mm256_loadu_si256, _mm256_set1_epi8, _mm256_sub_epi8,
-                                _mm256_cmpgt_epi8, _mm256_or_si256, _mm256_subs_epi8, k);
-                if ((k & 7) == 7 && outMask(count) == kAllOut) break;
-            }
-            const uint32_t in = ~outMask(count);
-            if (in != 0) {
-                out = {x0 + __builtin_ctz(in), y0};
-                return true;
-            }
-        }
-    }
-    return false;
+    const __m256i laneIndex =
+        _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    KIVRO_VECTOR_SEARCH(__m256i, 32, 0xffffffffu, _mm256_loadu_si256, _mm256_load_si256,
+                        _mm256_set1_epi8, _mm256_sub_epi8, _mm256_cmpgt_epi8, _mm256_or_si256,
+                        _mm256_xor_si256, _mm256_subs_epi8,
+                        _mm256_movemask_epi8)
 }
-#undef outMask
 
 __attribute__((target("sse2"))) bool searchSse2(const PlanarImage& image,
                                                  const PreparedTemplate& p, int allowed,
                                                  Point& out) {
-    using V = __m128i;
-    constexpr int kLanes = 16;
-    constexpr uint32_t kAllOut = 0xffffu;
-    const int32_t lastX = image.width() - p.width;
-    const int32_t lastY = image.height() - p.height;
-    const size_t plane = image.planeSize();
-    const int32_t* offsets = p.offsets.data();
-    const auto* tests = p.tests.data();
-    const std::ptrdiff_t* keyOffsets = p.keyOffsets.data();
-    const KeyConstants* keys = p.keys.data();
-    const int n = static_cast<int>(p.offsets.size());
-    const int firstCheck = std::min(n, allowed + 1);
-    const V start = _mm_set1_epi8(static_cast<char>(0x80));
-    const V limit = _mm_set1_epi8(static_cast<char>(allowed - 128));
-    const V laneIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-#define outMask(count) static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8((count), limit)))
-    for (int32_t y0 = 0; y0 <= lastY; ++y0) {
-        for (int32_t x0 = 0; x0 <= lastX; x0 += kLanes) {
-            const uint8_t* base = image.plane(0) + static_cast<size_t>(y0) * image.stride() + x0;
-            const int valid = std::min(kLanes, lastX - x0 + 1);
-            const V initial =
-                _mm_xor_si128(start, _mm_cmpgt_epi8(laneIndex, _mm_set1_epi8(static_cast<char>(valid - 1))));
-            V count = initial;
-            int k = 0;
-            for (; k < firstCheck; ++k)
-                KIVRO_KEY_STEP(V, _mm_loadu_si128, _mm_load_si128, _mm_sub_epi8, _mm_cmpgt_epi8,
-                               _mm_subs_epi8, k);
-            bool allOut = false;
-            while (k < n) {
-                if (outMask(count) == kAllOut) {
-                    allOut = true;
-                    break;
-                }
-                for (const int end = std::min(n, k + 4); k < end; ++k)
-                    KIVRO_KEY_STEP(V, _mm_loadu_si128, _mm_load_si128, _mm_sub_epi8,
-                                   _mm_cmpgt_epi8, _mm_subs_epi8, k);
-            }
-            if (allOut || outMask(count) == kAllOut) continue;
-            count = initial;
-            for (k = 0; k < n; ++k) {
-                KIVRO_FULL_STEP(V, _mm_loadu_si128, _mm_set1_epi8, _mm_sub_epi8, _mm_cmpgt_epi8,
-                                _mm_or_si128, _mm_subs_epi8, k);
-                if ((k & 7) == 7 && outMask(count) == kAllOut) break;
-            }
-            const uint32_t in = ~outMask(count) & kAllOut;
-            if (in != 0) {
-                out = {x0 + __builtin_ctz(in), y0};
-                return true;
-            }
-        }
-    }
-    return false;
+    const __m128i laneIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    KIVRO_VECTOR_SEARCH(__m128i, 16, 0xffffu, _mm_loadu_si128, _mm_load_si128, _mm_set1_epi8,
+                        _mm_sub_epi8, _mm_cmpgt_epi8, _mm_or_si128, _mm_xor_si128, _mm_subs_epi8,
+                        _mm_movemask_epi8)
 }
-#undef outMask
 
-#undef KIVRO_KEY_STEP
-#undef KIVRO_FULL_STEP
+#undef KIVRO_VECTOR_SEARCH
 
 #endif  // KIVRO_X86
 
