@@ -40,7 +40,9 @@ uint32_t hash(uint32_t x, uint32_t y, uint32_t salt = 0) {
     return h ^ (h >> 16);
 }
 
-int clamp255(int v) { return std::clamp(v, 0, 255); }
+int clamp255(int v) {
+    return std::clamp(v, 0, 255);
+}
 
 constexpr ColorRef kPageBlue = rgb(28, 86, 178);
 constexpr ColorRef kBrowserGrey = rgb(60, 62, 66);
@@ -92,10 +94,19 @@ Bitmap anchor(int shape, ColorRef ink, ColorRef back = kPageBlue) {
                     cover = std::clamp(4.5 + 3.5 * std::cos(5 * a) - r + 1.0, 0.0, 1.0);
                     break;
                 }
-                case 1: cover = std::clamp(2.0 - std::abs(r - 6.5), 0.0, 1.0); break;
-                case 2: cover = std::clamp(2.5 - std::min(std::abs(dx - dy), std::abs(dx + dy)), 0.0, 1.0); break;
-                case 3: cover = (x < 5 || y < 5) ? 1.0 : (x < 6 || y < 6) ? 0.5 : 0.0; break;
-                default: cover = std::clamp((x - 6.0) / 4.0, 0.0, 1.0); break;
+                case 1:
+                    cover = std::clamp(2.0 - std::abs(r - 6.5), 0.0, 1.0);
+                    break;
+                case 2:
+                    cover =
+                        std::clamp(2.5 - std::min(std::abs(dx - dy), std::abs(dx + dy)), 0.0, 1.0);
+                    break;
+                case 3:
+                    cover = (x < 5 || y < 5) ? 1.0 : (x < 6 || y < 6) ? 0.5 : 0.0;
+                    break;
+                default:
+                    cover = std::clamp((x - 6.0) / 4.0, 0.0, 1.0);
+                    break;
             }
             b.setPixel(x, y, blend(back, ink, cover));
         }
@@ -125,10 +136,10 @@ struct Check {
 // The checks of one pass, in the order the game search makes them.
 const std::vector<Check> kPass = {
     {988, {10, 150, 70, 455}, 35, 10},  // home icon strip, 61 x 306
-    {226, {0, 0, 639, 511}, 25, 7},   {243, {0, 0, 639, 511}, 30, 10},
-    {244, {0, 0, 639, 511}, 45, 15},  {166, {0, 0, 639, 511}, 35, 12},
-    {167, {0, 0, 639, 511}, 40, 15},  {168, {0, 0, 639, 511}, 25, 8},
-    {169, {0, 0, 639, 511}, 45, 10},  {170, {0, 0, 639, 511}, 30, 15},
+    {226, {0, 0, 639, 511}, 25, 7},    {243, {0, 0, 639, 511}, 30, 10},
+    {244, {0, 0, 639, 511}, 45, 15},   {166, {0, 0, 639, 511}, 35, 12},
+    {167, {0, 0, 639, 511}, 40, 15},   {168, {0, 0, 639, 511}, 25, 8},
+    {169, {0, 0, 639, 511}, 45, 10},   {170, {0, 0, 639, 511}, 30, 15},
     {171, {0, 0, 639, 511}, 35, 13},
 };
 
@@ -175,7 +186,8 @@ void BM_SearchPass(benchmark::State& state) {
     Scene& s = scene();
     s.imaging.setSearchLevel(static_cast<SimdLevel>(state.range(0)));
     int found = 0;
-    for (auto _ : state) found = s.pass();
+    for (auto _ : state)
+        found = s.pass();
     s.imaging.setSearchLevel(bestSimdLevel());
     if (found != 0) state.SkipWithError("a template was found on the picture");
     state.SetLabel(state.range(0) == 2 ? "avx2" : state.range(0) == 1 ? "sse2" : "plain");
@@ -185,7 +197,8 @@ BENCHMARK(BM_SearchPass)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // The snapshot alone (a copy of the fake screen), part of the pass above.
 void BM_Snapshot(benchmark::State& state) {
     Scene& s = scene();
-    for (auto _ : state) benchmark::DoNotOptimize(s.imaging.snapshotWindow(s.game));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.imaging.snapshotWindow(s.game));
 }
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
 
@@ -213,7 +226,8 @@ void BM_NaiveAnchorSearch(benchmark::State& state) {
     const Bitmap templ = s.imaging.loadTemplate(c.id);
     for (auto _ : state) {
         Point at;
-        benchmark::DoNotOptimize(test::oracleFindTemplate(region, templ, at, c.tolerance, c.percent));
+        benchmark::DoNotOptimize(
+            test::oracleFindTemplate(region, templ, at, c.tolerance, c.percent));
     }
 }
 BENCHMARK(BM_NaiveAnchorSearch)->Unit(benchmark::kMillisecond);
@@ -252,7 +266,8 @@ std::vector<std::string> madeUpGlyph(int number, int w, int h) {
             const bool left = x <= 2 && (hash(number, 2) & 1);
             const bool right = x >= w - 3 && (hash(number, 3) & 1);
             const bool top = y <= 1 && (hash(number, 4) & 1);
-            const bool diagonal = std::abs((x - 1) * (h - 1) - y * (w - 3)) < h && (hash(number, 5) & 1);
+            const bool diagonal =
+                std::abs((x - 1) * (h - 1) - y * (w - 3)) < h && (hash(number, 5) & 1);
             if (y == bar || left || right || top || diagonal || hash(x, y, number) % 9 == 0)
                 rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
         }
@@ -263,14 +278,15 @@ Bitmap draw(const std::vector<std::string>& rows, ColorRef ink, ColorRef paper) 
     Bitmap b(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x)
-            b.setPixel(x, y, rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? ink : paper);
+            b.setPixel(x, y,
+                       rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? ink : paper);
     return b;
 }
 
 constexpr ColorRef kWhite = rgb(255, 255, 255);
-constexpr ColorRef kCardInk = rgb(0x11, 0x13, 0x1F);  // COLORREF 0x1F1311
+constexpr ColorRef kCardInk = rgb(0x11, 0x13, 0x1F);   // COLORREF 0x1F1311
 constexpr ColorRef kCountInk = rgb(0x3F, 0x2F, 0x26);  // COLORREF 0x262F3F
-const char kRanks[] = "JT9AQ3552K4K6724237QK89";  // the card rank section's 23 glyphs
+const char kRanks[] = "JT9AQ3552K4K6724237QK89";       // the card rank section's 23 glyphs
 
 struct TextScene {
     test::FakeScreen screen{Bitmap(400, 200)};
@@ -306,7 +322,8 @@ struct TextScene {
         for (size_t y = 0; y < rows.size(); ++y)
             for (size_t x = 0; x < rows[y].size(); ++x)
                 if (rows[y][x] == '#')
-                    screen.screen().setPixel(x0 + static_cast<int>(x), y0 + static_cast<int>(y), ink);
+                    screen.screen().setPixel(x0 + static_cast<int>(x), y0 + static_cast<int>(y),
+                                             ink);
     }
 };
 
@@ -336,7 +353,7 @@ BENCHMARK(BM_ReadCount21s)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time in microseconds (the median when repeated) for the summary.
 class Collector : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> micros;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
@@ -344,11 +361,12 @@ public:
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
             if (!median && !single) continue;
-            const double us = r.GetAdjustedRealTime() *
-                              (r.time_unit == benchmark::kMillisecond ? 1000.0
-                               : r.time_unit == benchmark::kNanosecond ? 0.001
-                                                                       : 1.0);
-            micros[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = us;
+            const double us =
+                r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond  ? 1000.0
+                                           : r.time_unit == benchmark::kNanosecond ? 0.001
+                                                                                   : 1.0);
+            micros[r.run_name.function_name +
+                   (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = us;
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -27,9 +27,15 @@ using ColorRef = uint32_t;
 constexpr ColorRef rgb(int red, int green, int blue) {
     return static_cast<ColorRef>((red & 0xff) | ((green & 0xff) << 8) | ((blue & 0xff) << 16));
 }
-constexpr int redOf(ColorRef c) { return static_cast<int>(c & 0xff); }
-constexpr int greenOf(ColorRef c) { return static_cast<int>((c >> 8) & 0xff); }
-constexpr int blueOf(ColorRef c) { return static_cast<int>((c >> 16) & 0xff); }
+constexpr int redOf(ColorRef c) {
+    return static_cast<int>(c & 0xff);
+}
+constexpr int greenOf(ColorRef c) {
+    return static_cast<int>((c >> 8) & 0xff);
+}
+constexpr int blueOf(ColorRef c) {
+    return static_cast<int>((c >> 16) & 0xff);
+}
 
 struct Size {
     int32_t width = 0;
@@ -50,7 +56,7 @@ inline constexpr int32_t kMaxImageSide = 32767;
 inline constexpr size_t kMaxImageBytes = size_t{256} << 20;
 
 class Bitmap {
-public:
+  public:
     Bitmap() = default;
     // A black image; empty when a side is not positive or the image would exceed the limits.
     Bitmap(int32_t width, int32_t height) {
@@ -126,7 +132,8 @@ public:
     }
     void fill(ColorRef c) {
         for (int32_t y = 0; y < height_; ++y)
-            for (int32_t x = 0; x < width_; ++x) setPixel(x, y, c);
+            for (int32_t x = 0; x < width_; ++x)
+                setPixel(x, y, c);
     }
 
     // Same size and same pixel bytes.
@@ -134,7 +141,7 @@ public:
         return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
     }
 
-private:
+  private:
     std::vector<uint8_t> pixels_;
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -9,11 +9,11 @@
 namespace kivro {
 
 class BmpFolderResources : public Resources {
-public:
+  public:
     explicit BmpFolderResources(std::filesystem::path folder) : folder_(std::move(folder)) {}
     Bitmap loadBitmap(uint16_t id) const override;
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 

@@ -38,10 +38,12 @@ Bitmap cropBitmap(const Bitmap& source, int left, int top, int right, int bottom
     return out;
 }
 
-Size bitmapSize(const Bitmap& bitmap) { return bitmap.size(); }
+Size bitmapSize(const Bitmap& bitmap) {
+    return bitmap.size();
+}
 
-Bitmap captureScreenRegion(ScreenCapture& screen, WindowHandle window, int left, int top,
-                           int right, int bottom, bool* ok) {
+Bitmap captureScreenRegion(ScreenCapture& screen, WindowHandle window, int left, int top, int right,
+                           int bottom, bool* ok) {
     int32_t width = 0, height = 0;
     bool copied = false;
     Bitmap out;

@@ -18,8 +18,8 @@ Size bitmapSize(const Bitmap& bitmap);
 
 // A live copy of the rectangle, relative to the window's outer rectangle. `ok` (when given)
 // tells whether the copy succeeded.
-Bitmap captureScreenRegion(ScreenCapture& screen, WindowHandle window, int left, int top,
-                           int right, int bottom, bool* ok = nullptr);
+Bitmap captureScreenRegion(ScreenCapture& screen, WindowHandle window, int left, int top, int right,
+                           int bottom, bool* ok = nullptr);
 
 // Replaces `snapshot` with a copy of the screen under the window's outer rectangle, taken with
 // the rectangle's values used inclusively: one column and one row more than the window, so

@@ -52,10 +52,14 @@ int DibImage::roundDepth(int bitsPerPixel) {
 
 std::span<const RgbQuad> DibImage::defaultPalette(int bitsPerPixel) {
     switch (roundDepth(bitsPerPixel)) {
-        case 1: return kPalette1;
-        case 4: return kPalette4;
-        case 8: return kPalette8;
-        default: return {};
+        case 1:
+            return kPalette1;
+        case 4:
+            return kPalette4;
+        case 8:
+            return kPalette8;
+        default:
+            return {};
     }
 }
 
@@ -70,8 +74,7 @@ void DibImage::clear() {
 bool DibImage::create(int32_t width, int32_t height, int bitsPerPixel) {
     clear();
     const int depth = roundDepth(bitsPerPixel);
-    if (depth == 0 || width <= 0 || height <= 0 || width > kMaxImageSide ||
-        height > kMaxImageSide)
+    if (depth == 0 || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
         return false;
     const size_t stride = dibRowStride(width, depth);
     if (stride * static_cast<size_t>(height) > kMaxImageBytes) return false;
@@ -90,7 +93,9 @@ bool DibImage::create(int32_t width, int32_t height, int bitsPerPixel) {
     return true;
 }
 
-bool DibImage::createFromBitmap(const Bitmap& bitmap) { return createFromBitmap(bitmap, 24); }
+bool DibImage::createFromBitmap(const Bitmap& bitmap) {
+    return createFromBitmap(bitmap, 24);
+}
 
 bool DibImage::createFromBitmap(const Bitmap& bitmap, int bitsPerPixel) {
     if (bitmap.empty() || !create(bitmap.width(), bitmap.height(), bitsPerPixel)) {
@@ -103,8 +108,8 @@ bool DibImage::createFromBitmap(const Bitmap& bitmap, int bitsPerPixel) {
             std::copy(src, src + 3 * static_cast<size_t>(width_), storedRow(y));
         } else {
             for (int32_t x = 0; x < width_; ++x)
-                setPaletteIndex(x, y, nearestPaletteIndex(rgb(src[3 * x + 2], src[3 * x + 1],
-                                                              src[3 * x])));
+                setPaletteIndex(
+                    x, y, nearestPaletteIndex(rgb(src[3 * x + 2], src[3 * x + 1], src[3 * x])));
         }
     }
     return true;
@@ -118,9 +123,12 @@ int DibImage::paletteIndex(int32_t x, int32_t y) const {
     if (!isIndexed() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const uint8_t* row = storedRow(y);
     switch (bitsPerPixel_) {
-        case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xf;
-        default: return row[x];
+        case 1:
+            return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        case 4:
+            return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xf;
+        default:
+            return row[x];
     }
 }
 
@@ -130,15 +138,18 @@ void DibImage::setPaletteIndex(int32_t x, int32_t y, int index) {
     switch (bitsPerPixel_) {
         case 1: {
             const auto bit = static_cast<uint8_t>(0x80 >> (x & 7));
-            row[x >> 3] = static_cast<uint8_t>((index & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit));
+            row[x >> 3] =
+                static_cast<uint8_t>((index & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit));
             break;
         }
         case 4: {
             const int shift = (x & 1) ? 0 : 4;
-            row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & ~(0xf << shift)) | ((index & 0xf) << shift));
+            row[x >> 1] =
+                static_cast<uint8_t>((row[x >> 1] & ~(0xf << shift)) | ((index & 0xf) << shift));
             break;
         }
-        default: row[x] = static_cast<uint8_t>(index);
+        default:
+            row[x] = static_cast<uint8_t>(index);
     }
 }
 

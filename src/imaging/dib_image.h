@@ -32,10 +32,12 @@ struct RgbQuad {
     friend constexpr bool operator==(RgbQuad, RgbQuad) = default;
 };
 
-constexpr ColorRef toColorRef(RgbQuad q) { return rgb(q.red, q.green, q.blue); }
+constexpr ColorRef toColorRef(RgbQuad q) {
+    return rgb(q.red, q.green, q.blue);
+}
 
 class DibImage {
-public:
+  public:
     DibImage() = default;
     DibImage(DibImage&&) noexcept = default;
     DibImage& operator=(DibImage&&) noexcept = default;
@@ -71,7 +73,9 @@ public:
     uint8_t* bits() { return pixels_.empty() ? nullptr : pixels_.data(); }
     const uint8_t* bits() const { return pixels_.empty() ? nullptr : pixels_.data(); }
     // Stored row y (0 = bottom row of the image).
-    const uint8_t* storedRow(int32_t y) const { return bits() + static_cast<size_t>(y) * rowStride_; }
+    const uint8_t* storedRow(int32_t y) const {
+        return bits() + static_cast<size_t>(y) * rowStride_;
+    }
     uint8_t* storedRow(int32_t y) { return bits() + static_cast<size_t>(y) * rowStride_; }
 
     // The pixel at column x of stored row y (y from the bottom), through the palette for indexed
@@ -94,7 +98,7 @@ public:
     static std::span<const RgbQuad> defaultPalette(int bitsPerPixel);
     int nearestPaletteIndex(ColorRef color) const;
 
-private:
+  private:
     void clear();
 
     int32_t width_ = 0;

@@ -20,10 +20,10 @@
 
 namespace kivro {
 
-inline constexpr int32_t kFontNumbers = 20010;   // numbers in white or dark grey
-inline constexpr int32_t kFontCardRank = 2004;   // the rank of a card ('T' is ten)
-inline constexpr int32_t kFontCardSuit = 2006;   // S, C, H, D
-inline constexpr int32_t kFontCount21s = 2005;   // the count of 21s in the current game
+inline constexpr int32_t kFontNumbers = 20010;  // numbers in white or dark grey
+inline constexpr int32_t kFontCardRank = 2004;  // the rank of a card ('T' is ten)
+inline constexpr int32_t kFontCardSuit = 2006;  // S, C, H, D
+inline constexpr int32_t kFontCount21s = 2005;  // the count of 21s in the current game
 inline constexpr int32_t kGlyphSectionEnd = 2000;
 inline constexpr int32_t kGlyphRowEnd = 0;
 inline constexpr int32_t kScannedGlyphEnd = -1;
@@ -43,7 +43,7 @@ std::vector<int32_t> describeGlyph(const Bitmap& glyph, ColorRef paper,
 
 // Builds a table section by section, e.g. from glyph images cut out of pictures of the game.
 class GlyphTableBuilder {
-public:
+  public:
     GlyphTableBuilder& beginFont(int32_t fontId, int32_t minimumScore = kDefaultMinimumScore);
     // A description as describeGlyph makes it, ending with the character code.
     GlyphTableBuilder& addGlyph(std::span<const int32_t> description);
@@ -51,7 +51,7 @@ public:
     GlyphTableBuilder& endFont();
     const std::vector<int32_t>& table() const { return table_; }
 
-private:
+  private:
     std::vector<int32_t> table_;
 };
 

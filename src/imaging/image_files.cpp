@@ -24,7 +24,8 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
     put16(out, v >> 16);
 }
 void putBe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
 constexpr size_t kFileHeaderSize = 14;
@@ -41,7 +42,8 @@ bool writeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes
     if (bytes.empty()) return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -76,7 +78,8 @@ bool decodeBmp(std::span<const uint8_t> b, DibImage& out) {
 
     if (!out.create(width, height, depth == 32 ? 24 : depth)) return false;
     const size_t srcStride = dibRowStride(width, depth);
-    if (pixelOffset > b.size() || srcStride * static_cast<size_t>(height) > b.size() - pixelOffset) {
+    if (pixelOffset > b.size() ||
+        srcStride * static_cast<size_t>(height) > b.size() - pixelOffset) {
         out = DibImage();
         return false;
     }
@@ -92,11 +95,13 @@ bool decodeBmp(std::span<const uint8_t> b, DibImage& out) {
         out.setPalette(full);
     }
     for (int32_t y = 0; y < height; ++y) {
-        const int32_t fileRow = topDown ? height - 1 - y : y;  // stored row y is the y-th from the bottom
+        const int32_t fileRow =
+            topDown ? height - 1 - y : y;  // stored row y is the y-th from the bottom
         const uint8_t* src = b.data() + pixelOffset + static_cast<size_t>(fileRow) * srcStride;
         uint8_t* dst = out.storedRow(y);
         if (depth == 32) {
-            for (int32_t x = 0; x < width; ++x) std::copy_n(src + 4 * x, 3, dst + 3 * x);
+            for (int32_t x = 0; x < width; ++x)
+                std::copy_n(src + 4 * x, 3, dst + 3 * x);
         } else {
             const size_t used = (static_cast<size_t>(width) * depth + 7) / 8;
             std::copy_n(src, used, dst);
@@ -167,13 +172,15 @@ uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc) {
         std::array<uint32_t, 256> t{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
             t[n] = c;
         }
         return t;
     }();
     crc = ~crc;
-    for (uint8_t byte : bytes) crc = table[(crc ^ byte) & 0xff] ^ (crc >> 8);
+    for (uint8_t byte : bytes)
+        crc = table[(crc ^ byte) & 0xff] ^ (crc >> 8);
     return ~crc;
 }
 

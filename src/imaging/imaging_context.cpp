@@ -79,8 +79,8 @@ bool ImagingContext::findInRegion(WindowHandle window, const Bitmap& templ, Poin
         const int64_t w = int64_t{right} - left + 1, h = int64_t{bottom} - top + 1;
         if (w < templ.width() || h < templ.height()) return false;
         const PlanarImage& planes = snapshotPlanes(Rect{left, top, right, bottom});
-        found = searchTemplate(planes, viewOf(templ), colorTolerance, allowed, topLeft,
-                               searchLevel_);
+        found =
+            searchTemplate(planes, viewOf(templ), colorTolerance, allowed, topLeft, searchLevel_);
     }
     if (!found) return false;
     out = {left + topLeft.x + templ.width() / 2, top + topLeft.y + templ.height() / 2};
@@ -92,12 +92,13 @@ bool ImagingContext::findTemplateInRegion(WindowHandle window, const Bitmap& tem
     return findInRegion(window, templ, out, left, top, right, bottom, 0);
 }
 
-bool ImagingContext::findTemplateInRegionFuzzy(WindowHandle window, const Bitmap& templ,
-                                               Point& out, int left, int top, int right,
-                                               int bottom, int mismatchPercent) {
+bool ImagingContext::findTemplateInRegionFuzzy(WindowHandle window, const Bitmap& templ, Point& out,
+                                               int left, int top, int right, int bottom,
+                                               int mismatchPercent) {
     if (templ.empty()) return false;
-    return findInRegion(window, templ, out, left, top, right, bottom,
-                        allowedMismatches(mismatchPercent, int64_t{templ.width()} * templ.height()));
+    return findInRegion(
+        window, templ, out, left, top, right, bottom,
+        allowedMismatches(mismatchPercent, int64_t{templ.width()} * templ.height()));
 }
 
 bool ImagingContext::findResourceInRegion(WindowHandle window, int id, Point& out, int left,
@@ -110,8 +111,7 @@ bool ImagingContext::findResourceInRegionFuzzy(WindowHandle window, int id, Poin
                                                int top, int right, int bottom,
                                                int mismatchPercent) {
     const Bitmap templ = loadTemplate(id);
-    return findTemplateInRegionFuzzy(window, templ, out, left, top, right, bottom,
-                                     mismatchPercent);
+    return findTemplateInRegionFuzzy(window, templ, out, left, top, right, bottom, mismatchPercent);
 }
 
 }  // namespace kivro

@@ -21,7 +21,7 @@
 namespace kivro {
 
 class ImagingContext {
-public:
+  public:
     ImagingContext(ScreenCapture& screen, const Resources& resources);
     ImagingContext(const ImagingContext&) = delete;
     ImagingContext& operator=(const ImagingContext&) = delete;
@@ -62,14 +62,14 @@ public:
                               int top, int right, int bottom);
     bool findTemplateInRegionFuzzy(WindowHandle window, const Bitmap& templ, Point& out, int left,
                                    int top, int right, int bottom, int mismatchPercent);
-    bool findResourceInRegion(WindowHandle window, int id, Point& out, int left, int top,
-                              int right, int bottom);
+    bool findResourceInRegion(WindowHandle window, int id, Point& out, int left, int top, int right,
+                              int bottom);
     bool findResourceInRegionFuzzy(WindowHandle window, int id, Point& out, int left, int top,
                                    int right, int bottom, int mismatchPercent);
     bool findColorPixel(const Bitmap& image, ColorRef color, Point& out, int left, int top,
                         int right, int bottom, int mode, int direction, bool inclusive) const;
 
-private:
+  private:
     bool findInRegion(WindowHandle window, const Bitmap& templ, Point& out, int left, int top,
                       int right, int bottom, int allowed);
     // Colour planes of a region of the snapshot. The searches of one pass look at the same few
@@ -93,7 +93,7 @@ private:
 
 // Sets colorTolerance for the lifetime of the scope and back to 0 at its end.
 class ColorToleranceScope {
-public:
+  public:
     ColorToleranceScope(ImagingContext& context, int tolerance) : context_(context) {
         context_.colorTolerance = tolerance;
     }
@@ -101,7 +101,7 @@ public:
     ColorToleranceScope(const ColorToleranceScope&) = delete;
     ColorToleranceScope& operator=(const ColorToleranceScope&) = delete;
 
-private:
+  private:
     ImagingContext& context_;
 };
 

@@ -39,8 +39,7 @@ bool findTemplate(const Bitmap& image, const Bitmap& templ, Point& out, int tole
 bool findTemplateFuzzy(const Bitmap& image, const Bitmap& templ, Point& out, int mismatchPercent,
                        int tolerance) {
     if (templ.empty()) return false;
-    const int allowed =
-        allowedMismatches(mismatchPercent, int64_t{templ.width()} * templ.height());
+    const int allowed = allowedMismatches(mismatchPercent, int64_t{templ.width()} * templ.height());
     return findTopLeftToCentre(viewOf(image), viewOf(templ), tolerance, allowed, out);
 }
 
@@ -54,8 +53,7 @@ bool findTemplateFuzzy(const DibImage& image, const DibImage& templ, Point& out,
                        int mismatchPercent, int tolerance) {
     if (image.empty() || templ.empty()) return false;
     if (image.isIndexed() || templ.isIndexed()) return findIndexed(image, templ, out);
-    const int allowed =
-        allowedMismatches(mismatchPercent, int64_t{templ.width()} * templ.height());
+    const int allowed = allowedMismatches(mismatchPercent, int64_t{templ.width()} * templ.height());
     return findTopLeftToCentre(viewOf(image), viewOf(templ), tolerance, allowed, out);
 }
 
@@ -118,9 +116,8 @@ bool findColorPixel(const Bitmap& image, ColorRef color, Point& out, int left, i
         color, out, left, top, right, bottom, mode, direction, inclusive, tolerance);
 }
 
-bool findColorPixel(const DibImage& image, ColorRef color, Point& out, int left, int top,
-                    int right, int bottom, int mode, int direction, bool inclusive,
-                    int tolerance) {
+bool findColorPixel(const DibImage& image, ColorRef color, Point& out, int left, int top, int right,
+                    int bottom, int mode, int direction, bool inclusive, int tolerance) {
     if (image.empty()) return false;
     const int32_t h = image.height();
     return scanColorPixel(
@@ -130,8 +127,7 @@ bool findColorPixel(const DibImage& image, ColorRef color, Point& out, int left,
         image.isIndexed() ? 0 : tolerance);
 }
 
-bool isolateColor(const Bitmap& image, ColorRef keep, ColorRef other, Bitmap& out,
-                  int tolerance) {
+bool isolateColor(const Bitmap& image, ColorRef keep, ColorRef other, Bitmap& out, int tolerance) {
     Bitmap result(image.width(), image.height());
     int64_t kept = 0;
     for (int32_t y = 0; y < result.height(); ++y) {

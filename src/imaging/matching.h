@@ -42,15 +42,14 @@ bool findTemplateFuzzy(const DibImage& image, const DibImage& templ, Point& out,
 // Indexed: exact equality, same order.
 bool findColorPixel(const Bitmap& image, ColorRef color, Point& out, int left, int top, int right,
                     int bottom, int mode, int direction, bool inclusive, int tolerance);
-bool findColorPixel(const DibImage& image, ColorRef color, Point& out, int left, int top,
-                    int right, int bottom, int mode, int direction, bool inclusive, int tolerance);
+bool findColorPixel(const DibImage& image, ColorRef color, Point& out, int left, int top, int right,
+                    int bottom, int mode, int direction, bool inclusive, int tolerance);
 
 // A two-colour copy of `image` into `out`: pixels within `tolerance` of `keep` become exactly
 // `keep`, all others exactly `other`. True when at least one pixel was kept. `out` may be the
 // input itself, which is then replaced. An empty image gives an empty result and false.
 // Indexed: the same test; the colours are written through the palette (nearest entries).
 bool isolateColor(const Bitmap& image, ColorRef keep, ColorRef other, Bitmap& out, int tolerance);
-bool isolateColor(const DibImage& image, ColorRef keep, ColorRef other, Bitmap& out,
-                  int tolerance);
+bool isolateColor(const DibImage& image, ColorRef keep, ColorRef other, Bitmap& out, int tolerance);
 
 }  // namespace kivro

@@ -55,7 +55,8 @@ void PlanarImage::assign(PixelView source) {
 int allowedMismatches(int mismatchPercent, int64_t pixels) {
     // Single precision on purpose: that is the rounding the acceptance rule is defined with
     // (11 % of 91 pixels is 10.01 -> 10).
-    const float allowed = (static_cast<float>(mismatchPercent) / 100.0f) * static_cast<float>(pixels);
+    const float allowed =
+        (static_cast<float>(mismatchPercent) / 100.0f) * static_cast<float>(pixels);
     if (allowed >= static_cast<float>(pixels)) return static_cast<int>(pixels);
     if (allowed <= -1.0f) return -1;
     return static_cast<int>(allowed);
@@ -87,7 +88,8 @@ struct ChannelTest {
 };
 
 bool channelOff(uint8_t planeByte, ChannelTest t) {
-    return static_cast<int8_t>(static_cast<uint8_t>(planeByte - t.lo)) > static_cast<int8_t>(t.bias);
+    return static_cast<int8_t>(static_cast<uint8_t>(planeByte - t.lo)) >
+           static_cast<int8_t>(t.bias);
 }
 
 // The rejection test of one template pixel as two broadcast vectors.
@@ -142,7 +144,8 @@ PreparedTemplate prepare(const PlanarImage& image, PixelView templ, int toleranc
     for (int gy = 0; gy < kGrid; ++gy) {
         const auto sy = static_cast<int32_t>((2 * gy + 1) * int64_t{image.height()} / (2 * kGrid));
         for (int gx = 0; gx < kGrid; ++gx) {
-            const auto sx = static_cast<int32_t>((2 * gx + 1) * int64_t{image.width()} / (2 * kGrid));
+            const auto sx =
+                static_cast<int32_t>((2 * gx + 1) * int64_t{image.width()} / (2 * kGrid));
             const size_t at = static_cast<size_t>(sy) * image.stride() + static_cast<size_t>(sx);
             samples[static_cast<size_t>(sampleCount++)] = {image.plane(0)[at], image.plane(1)[at],
                                                            image.plane(2)[at]};
@@ -236,89 +239,89 @@ bool searchPlain(const PlanarImage& image, const PreparedTemplate& p, int allowe
 // The SSE2 and AVX2 paths are one body with two sets of intrinsics: a function compiled for AVX2
 // cannot share an inline helper with one compiled for SSE2, so the body is a macro.
 
-#define KIVRO_VECTOR_SEARCH(V, L, ALL, LOADU, LOAD, SET1, SUB, CMPGT, OR, XOR, SUBS, MOVEMASK)   \
-    const int32_t lastX = image.width() - p.width;                                               \
-    const int32_t lastY = image.height() - p.height;                                             \
-    const size_t plane = image.planeSize();                                                      \
-    const int32_t* offsets = p.offsets.data();                                                   \
-    const auto* tests = p.tests.data();                                                          \
-    const std::ptrdiff_t* keyOffsets = p.keyOffsets.data();                                      \
-    const KeyConstants* keys = p.keys.data();                                                    \
-    const int n = static_cast<int>(p.offsets.size());                                            \
-    const int firstCheck = std::min(n, allowed + 1);                                             \
-    const V start = SET1(static_cast<char>(0x80));                                               \
-    const V limit = SET1(static_cast<char>(allowed - 128));                                      \
-    for (int32_t y0 = 0; y0 <= lastY; ++y0) {                                                    \
-        const uint8_t* row = image.plane(0) + static_cast<size_t>(y0) * image.stride();          \
-        for (int32_t x0 = 0; x0 <= lastX; x0 += 2 * L) {                                         \
-            const uint8_t* base = row + x0;                                                      \
-            const int validA = std::min(L, lastX - x0 + 1);                                      \
-            const int validB = std::clamp(lastX - x0 - L + 1, 0, L);                             \
-            const V initA = XOR(start, CMPGT(laneIndex, SET1(static_cast<char>(validA - 1))));   \
-            const V initB = XOR(start, CMPGT(laneIndex, SET1(static_cast<char>(validB - 1))));   \
-            V a = initA, b = initB;                                                              \
-            int k = 0;                                                                           \
-            bool allOut = false;                                                                 \
-            for (int end = firstCheck;;) {                                                       \
-                for (; k < end; ++k) {                                                           \
-                    const V lo = LOAD(reinterpret_cast<const V*>(keys[k].lo));                   \
-                    const V bias = LOAD(reinterpret_cast<const V*>(keys[k].bias));               \
-                    const uint8_t* px = base + keyOffsets[k];                                    \
-                    a = SUBS(a, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px)), lo), bias));    \
+#define KIVRO_VECTOR_SEARCH(V, L, ALL, LOADU, LOAD, SET1, SUB, CMPGT, OR, XOR, SUBS, MOVEMASK)    \
+    const int32_t lastX = image.width() - p.width;                                                \
+    const int32_t lastY = image.height() - p.height;                                              \
+    const size_t plane = image.planeSize();                                                       \
+    const int32_t* offsets = p.offsets.data();                                                    \
+    const auto* tests = p.tests.data();                                                           \
+    const std::ptrdiff_t* keyOffsets = p.keyOffsets.data();                                       \
+    const KeyConstants* keys = p.keys.data();                                                     \
+    const int n = static_cast<int>(p.offsets.size());                                             \
+    const int firstCheck = std::min(n, allowed + 1);                                              \
+    const V start = SET1(static_cast<char>(0x80));                                                \
+    const V limit = SET1(static_cast<char>(allowed - 128));                                       \
+    for (int32_t y0 = 0; y0 <= lastY; ++y0) {                                                     \
+        const uint8_t* row = image.plane(0) + static_cast<size_t>(y0) * image.stride();           \
+        for (int32_t x0 = 0; x0 <= lastX; x0 += 2 * L) {                                          \
+            const uint8_t* base = row + x0;                                                       \
+            const int validA = std::min(L, lastX - x0 + 1);                                       \
+            const int validB = std::clamp(lastX - x0 - L + 1, 0, L);                              \
+            const V initA = XOR(start, CMPGT(laneIndex, SET1(static_cast<char>(validA - 1))));    \
+            const V initB = XOR(start, CMPGT(laneIndex, SET1(static_cast<char>(validB - 1))));    \
+            V a = initA, b = initB;                                                               \
+            int k = 0;                                                                            \
+            bool allOut = false;                                                                  \
+            for (int end = firstCheck;;) {                                                        \
+                for (; k < end; ++k) {                                                            \
+                    const V lo = LOAD(reinterpret_cast<const V*>(keys[k].lo));                    \
+                    const V bias = LOAD(reinterpret_cast<const V*>(keys[k].bias));                \
+                    const uint8_t* px = base + keyOffsets[k];                                     \
+                    a = SUBS(a, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px)), lo), bias));     \
                     b = SUBS(b, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px + L)), lo), bias)); \
-                }                                                                                \
-                if ((static_cast<uint32_t>(MOVEMASK(CMPGT(a, limit))) & static_cast<uint32_t>(MOVEMASK(CMPGT(b, limit)))) == ALL) {           \
-                    allOut = true;                                                               \
-                    break;                                                                       \
-                }                                                                                \
-                if (k == n) break;                                                               \
-                end = std::min(n, k + 4);                                                        \
-            }                                                                                    \
-            if (allOut) continue;                                                                \
-            for (int half = 0; half < 2; ++half) {                                               \
-                if (static_cast<uint32_t>(MOVEMASK(CMPGT(half ? b : a, limit))) == ALL) continue;                      \
-                const uint8_t* hb = base + half * L;                                             \
-                V count = half ? initB : initA;                                                  \
-                for (k = 0; k < n; ++k) {                                                        \
-                    const uint8_t* px = hb + offsets[k];                                         \
-                    const auto& t = tests[k];                                                    \
-                    V off = CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px)),                     \
-                                      SET1(static_cast<char>(t[0].lo))),                         \
-                                  SET1(static_cast<char>(t[0].bias)));                           \
-                    off = OR(off, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px + plane)),       \
-                                            SET1(static_cast<char>(t[1].lo))),                   \
-                                        SET1(static_cast<char>(t[1].bias))));                    \
-                    off = OR(off, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px + 2 * plane)),   \
-                                            SET1(static_cast<char>(t[2].lo))),                   \
-                                        SET1(static_cast<char>(t[2].bias))));                    \
-                    count = SUBS(count, off);                                                    \
-                    if ((k & 7) == 7 && static_cast<uint32_t>(MOVEMASK(CMPGT(count, limit))) == ALL) break;            \
-                }                                                                                \
-                const uint32_t in = ~static_cast<uint32_t>(MOVEMASK(CMPGT(count, limit))) & ALL;                        \
-                if (in != 0) {                                                                   \
-                    out = {x0 + half * L + __builtin_ctz(in), y0};                               \
-                    return true;                                                                 \
-                }                                                                                \
-            }                                                                                    \
-        }                                                                                        \
-    }                                                                                            \
+                }                                                                                 \
+                if ((static_cast<uint32_t>(MOVEMASK(CMPGT(a, limit))) &                           \
+                     static_cast<uint32_t>(MOVEMASK(CMPGT(b, limit)))) == ALL) {                  \
+                    allOut = true;                                                                \
+                    break;                                                                        \
+                }                                                                                 \
+                if (k == n) break;                                                                \
+                end = std::min(n, k + 4);                                                         \
+            }                                                                                     \
+            if (allOut) continue;                                                                 \
+            for (int half = 0; half < 2; ++half) {                                                \
+                if (static_cast<uint32_t>(MOVEMASK(CMPGT(half ? b : a, limit))) == ALL) continue; \
+                const uint8_t* hb = base + half * L;                                              \
+                V count = half ? initB : initA;                                                   \
+                for (k = 0; k < n; ++k) {                                                         \
+                    const uint8_t* px = hb + offsets[k];                                          \
+                    const auto& t = tests[k];                                                     \
+                    V off = CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px)),                      \
+                                      SET1(static_cast<char>(t[0].lo))),                          \
+                                  SET1(static_cast<char>(t[0].bias)));                            \
+                    off = OR(off, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px + plane)),        \
+                                            SET1(static_cast<char>(t[1].lo))),                    \
+                                        SET1(static_cast<char>(t[1].bias))));                     \
+                    off = OR(off, CMPGT(SUB(LOADU(reinterpret_cast<const V*>(px + 2 * plane)),    \
+                                            SET1(static_cast<char>(t[2].lo))),                    \
+                                        SET1(static_cast<char>(t[2].bias))));                     \
+                    count = SUBS(count, off);                                                     \
+                    if ((k & 7) == 7 &&                                                           \
+                        static_cast<uint32_t>(MOVEMASK(CMPGT(count, limit))) == ALL)              \
+                        break;                                                                    \
+                }                                                                                 \
+                const uint32_t in = ~static_cast<uint32_t>(MOVEMASK(CMPGT(count, limit))) & ALL;  \
+                if (in != 0) {                                                                    \
+                    out = {x0 + half * L + __builtin_ctz(in), y0};                                \
+                    return true;                                                                  \
+                }                                                                                 \
+            }                                                                                     \
+        }                                                                                         \
+    }                                                                                             \
     return false;
 
-__attribute__((target("avx2"))) bool searchAvx2(const PlanarImage& image,
-                                                 const PreparedTemplate& p, int allowed,
-                                                 Point& out) {
+__attribute__((target("avx2"))) bool searchAvx2(const PlanarImage& image, const PreparedTemplate& p,
+                                                int allowed, Point& out) {
     const __m256i laneIndex =
         _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
                          21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
     KIVRO_VECTOR_SEARCH(__m256i, 32, 0xffffffffu, _mm256_loadu_si256, _mm256_load_si256,
                         _mm256_set1_epi8, _mm256_sub_epi8, _mm256_cmpgt_epi8, _mm256_or_si256,
-                        _mm256_xor_si256, _mm256_subs_epi8,
-                        _mm256_movemask_epi8)
+                        _mm256_xor_si256, _mm256_subs_epi8, _mm256_movemask_epi8)
 }
 
-__attribute__((target("sse2"))) bool searchSse2(const PlanarImage& image,
-                                                 const PreparedTemplate& p, int allowed,
-                                                 Point& out) {
+__attribute__((target("sse2"))) bool searchSse2(const PlanarImage& image, const PreparedTemplate& p,
+                                                int allowed, Point& out) {
     const __m128i laneIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     KIVRO_VECTOR_SEARCH(__m128i, 16, 0xffffu, _mm_loadu_si128, _mm_load_si128, _mm_set1_epi8,
                         _mm_sub_epi8, _mm_cmpgt_epi8, _mm_or_si128, _mm_xor_si128, _mm_subs_epi8,
@@ -367,8 +370,7 @@ bool searchTemplate(const PlanarImage& image, PixelView templ, int tolerance, in
 }
 
 bool searchTemplate(PixelView image, PixelView templ, int tolerance, int allowed, Point& topLeft) {
-    if (image.empty() || templ.empty() || templ.width > image.width ||
-        templ.height > image.height)
+    if (image.empty() || templ.empty() || templ.width > image.width || templ.height > image.height)
         return false;
     return searchTemplate(PlanarImage(image), templ, tolerance, allowed, topLeft);
 }

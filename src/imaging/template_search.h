@@ -48,7 +48,7 @@ PixelView viewOf(const DibImage& image);
 // (kBias): the vector paths then test "value within [lo, lo + range]" with one wrapping
 // subtraction and one signed compare.
 class PlanarImage {
-public:
+  public:
     static constexpr int32_t kRowPadding = 64;
     static constexpr uint8_t kBias = 0x80;
 
@@ -64,7 +64,7 @@ public:
     // Plane 0 blue, 1 green, 2 red.
     const uint8_t* plane(int channel) const { return data_.data() + channel * planeSize(); }
 
-private:
+  private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     size_t stride_ = 0;

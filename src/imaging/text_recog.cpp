@@ -60,7 +60,8 @@ bool parseTableGlyph(std::span<const int32_t> table, size_t& at, GlyphRows& rows
 int64_t inkOf(const GlyphRows& rows) {
     int64_t ink = 0;
     for (const auto& row : rows)
-        for (size_t i = 1; i < row.size(); i += 2) ink += row[i];
+        for (size_t i = 1; i < row.size(); i += 2)
+            ink += row[i];
     return ink;
 }
 
@@ -165,7 +166,8 @@ int TextRecog::findGlyphEnd(const Bitmap& twoColour, int width, int height, int 
     height = std::min(height, twoColour.height());
     for (int x = std::max(from, 0); x < width; ++x) {
         bool inked = false;
-        for (int y = 0; y < height && !inked; ++y) inked = twoColour.pixel(x, y) == ink;
+        for (int y = 0; y < height && !inked; ++y)
+            inked = twoColour.pixel(x, y) == ink;
         if (!inked) return x;
     }
     return -1;
@@ -212,7 +214,8 @@ int TextRecog::toNumber(std::string_view text) {
             value = static_cast<int>(static_cast<unsigned>(value) * 10u +
                                      static_cast<unsigned>(c - '0'));
     }
-    if (!text.empty() && text.front() == '-') value = static_cast<int>(0u - static_cast<unsigned>(value));
+    if (!text.empty() && text.front() == '-')
+        value = static_cast<int>(0u - static_cast<unsigned>(value));
     return value;
 }
 

@@ -19,7 +19,7 @@
 namespace kivro {
 
 class TextRecog {
-public:
+  public:
     // `glyphTable` must outlive this object.
     TextRecog(ImagingContext& imaging, std::span<const int32_t> glyphTable);
     virtual ~TextRecog() = default;
@@ -60,7 +60,7 @@ public:
     int32_t originY() const { return originY_; }
     int32_t fontId() const { return fontId_; }
 
-private:
+  private:
     ImagingContext& imaging_;
     std::span<const int32_t> table_;
     WindowHandle window_ = kNoWindow;

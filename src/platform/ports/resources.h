@@ -10,7 +10,7 @@
 namespace kivro {
 
 class Resources {
-public:
+  public:
     virtual ~Resources() = default;
 
     // A new bitmap, or an empty one when there is no bitmap with this id.

@@ -15,7 +15,7 @@
 namespace kivro {
 
 class ScreenCapture {
-public:
+  public:
     virtual ~ScreenCapture() = default;
 
     // The window that stands for the whole screen (GetDesktopWindow on Windows).

@@ -18,10 +18,13 @@ using test::MemoryResources;
 Bitmap coordinateScreen(int w, int h) {
     Bitmap b(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.setPixel(x, y, rgb(x & 0xff, y & 0xff, (x >> 8) | ((y >> 8) << 4)));
+        for (int x = 0; x < w; ++x)
+            b.setPixel(x, y, rgb(x & 0xff, y & 0xff, (x >> 8) | ((y >> 8) << 4)));
     return b;
 }
-ColorRef at(int x, int y) { return rgb(x & 0xff, y & 0xff, (x >> 8) | ((y >> 8) << 4)); }
+ColorRef at(int x, int y) {
+    return rgb(x & 0xff, y & 0xff, (x >> 8) | ((y >> 8) << 4));
+}
 
 struct World {
     FakeScreen screen{coordinateScreen(1024, 768)};
@@ -113,7 +116,8 @@ TEST(Templates, LoadByIdAndNothingForUnknownIds) {
     World w;
     w.resources.add(988, coordinateScreen(23, 23));
     EXPECT_EQ(w.imaging.loadTemplate(988).size(), (Size{23, 23}));
-    for (int id : {987, -1, 65536 + 988, INT_MAX}) EXPECT_TRUE(w.imaging.loadTemplate(id).empty()) << id;
+    for (int id : {987, -1, 65536 + 988, INT_MAX})
+        EXPECT_TRUE(w.imaging.loadTemplate(id).empty()) << id;
 }
 
 }  // namespace

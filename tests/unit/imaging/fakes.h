@@ -14,7 +14,7 @@
 namespace kivro::test {
 
 class FakeScreen : public ScreenCapture {
-public:
+  public:
     static constexpr WindowHandle kDesktop{1};
 
     explicit FakeScreen(Bitmap screen) : screen_(std::move(screen)) {}
@@ -31,8 +31,7 @@ public:
 
     WindowHandle desktopWindow() const override { return kDesktop; }
     std::optional<Rect> windowRect(WindowHandle window) const override {
-        if (window == kDesktop)
-            return Rect{0, 0, screen_.width(), screen_.height()};
+        if (window == kDesktop) return Rect{0, 0, screen_.width(), screen_.height()};
         const auto it = windows_.find(window);
         if (it == windows_.end()) return std::nullopt;
         return it->second;
@@ -46,7 +45,7 @@ public:
                           outer->left + rect.right, outer->top + rect.bottom);
     }
 
-private:
+  private:
     Bitmap screen_;
     std::map<WindowHandle, Rect> windows_;
     uintptr_t next_ = 100;
@@ -54,14 +53,14 @@ private:
 };
 
 class MemoryResources : public Resources {
-public:
+  public:
     void add(uint16_t id, const Bitmap& bitmap) { bitmaps_[id] = bitmap.clone(); }
     Bitmap loadBitmap(uint16_t id) const override {
         const auto it = bitmaps_.find(id);
         return it == bitmaps_.end() ? Bitmap() : it->second.clone();
     }
 
-private:
+  private:
     std::map<uint16_t, Bitmap> bitmaps_;
 };
 

@@ -24,7 +24,8 @@ const std::filesystem::path kData = KIVRO_IMAGING_TEST_DATA;
 Bitmap pattern(int w, int h) {
     Bitmap b(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.setPixel(x, y, rgb(x * 7 + y, y * 13, (x ^ y) * 5));
+        for (int x = 0; x < w; ++x)
+            b.setPixel(x, y, rgb(x * 7 + y, y * 13, (x ^ y) * 5));
     return b;
 }
 
@@ -60,8 +61,14 @@ TEST(DibImage, DepthRoundingStrideAndPalettes) {
         int requested, stored;
         uint32_t palette;
     };
-    for (const Case c : {Case{1, 1, 2}, {2, 4, 16}, {4, 4, 16}, {5, 8, 256}, {8, 8, 256},
-                         {16, 24, 0}, {24, 24, 0}, {32, 24, 0}}) {
+    for (const Case c : {Case{1, 1, 2},
+                         {2, 4, 16},
+                         {4, 4, 16},
+                         {5, 8, 256},
+                         {8, 8, 256},
+                         {16, 24, 0},
+                         {24, 24, 0},
+                         {32, 24, 0}}) {
         DibImage d;
         ASSERT_TRUE(d.create(13, 2, c.requested));
         EXPECT_EQ(d.bitsPerPixel(), c.stored) << c.requested;
@@ -101,9 +108,9 @@ TEST(DibImage, IndexedImagesStoreTheNearestPaletteEntry) {
     for (int depth : {1, 4, 8}) {
         DibImage d;
         ASSERT_TRUE(d.create(9, 3, depth));
-        d.setPixelColor(8, 1, rgb(250, 10, 5));    // near red (white for 1 bit)
+        d.setPixelColor(8, 1, rgb(250, 10, 5));  // near red (white for 1 bit)
         d.setPixelColor(0, 2, rgb(0, 0, 0));
-        d.setPixelColor(3, 0, rgb(255, 255, 255)); // white is in every default palette
+        d.setPixelColor(3, 0, rgb(255, 255, 255));  // white is in every default palette
         EXPECT_EQ(d.pixelColor(3, 0), (RgbQuad{255, 255, 255, 0})) << depth;
         EXPECT_EQ(d.pixelColor(0, 2), (RgbQuad{0, 0, 0, 0})) << depth;
         const RgbQuad red = d.pixelColor(8, 1);
@@ -131,7 +138,8 @@ TEST(BmpFiles, ReadsFilesWrittenByAnotherWriter) {
                                      {blue, blue, blue, blue, blue},
                                      {green, red, red, red, blue}};
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(b.pixel(x, y), expected[y][x]) << x << "," << y;
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(b.pixel(x, y), expected[y][x]) << x << "," << y;
 
     const Bitmap rgb24 = readBmpFile(kData / "rgb24_bottomup.bmp");
     ASSERT_EQ(rgb24.size(), (Size{3, 2}));
@@ -167,15 +175,15 @@ TEST(BmpFiles, DamagedFilesAreRejected) {
     const std::vector<std::vector<uint8_t>> bad = {
         {},
         std::vector<uint8_t>(good.begin(), good.begin() + 60),  // cut in the palette
-        patched(0, {'X', 'M'}),                                // not a BMP
-        std::vector<uint8_t>(good.begin(), good.end() - 1),    // last row cut
-        patched(10, {0xff, 0xff, 0xff, 0x7f}),                 // pixels beyond the file
-        patched(14, {0xff, 0xff, 0, 0}),                       // header longer than the file
-        patched(18, {0, 0, 0, 0}),                             // width 0
-        patched(18, {0xff, 0xff, 0xff, 0x7f}),                 // width beyond the limits
-        patched(22, {0, 0, 0, 0x80}),                          // height INT32_MIN
-        patched(28, {16, 0}),                                  // 16 bits: not read
-        patched(30, {2, 0, 0, 0}),                             // compressed
+        patched(0, {'X', 'M'}),                                 // not a BMP
+        std::vector<uint8_t>(good.begin(), good.end() - 1),     // last row cut
+        patched(10, {0xff, 0xff, 0xff, 0x7f}),                  // pixels beyond the file
+        patched(14, {0xff, 0xff, 0, 0}),                        // header longer than the file
+        patched(18, {0, 0, 0, 0}),                              // width 0
+        patched(18, {0xff, 0xff, 0xff, 0x7f}),                  // width beyond the limits
+        patched(22, {0, 0, 0, 0x80}),                           // height INT32_MIN
+        patched(28, {16, 0}),                                   // 16 bits: not read
+        patched(30, {2, 0, 0, 0}),                              // compressed
     };
     for (size_t i = 0; i < bad.size(); ++i) {
         DibImage out;

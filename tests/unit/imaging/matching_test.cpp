@@ -24,13 +24,15 @@ Bitmap stamp(int w, int h, int seed = 0) {
     Bitmap b(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            b.setPixel(x, y, rgb((x * 37 + y * 11 + seed) & 0xff, (x * y + 90 + seed) & 0xff, 200 - x));
+            b.setPixel(x, y,
+                       rgb((x * 37 + y * 11 + seed) & 0xff, (x * y + 90 + seed) & 0xff, 200 - x));
     return b;
 }
 
 void paste(Bitmap& dst, const Bitmap& src, int x0, int y0) {
     for (int y = 0; y < src.height(); ++y)
-        for (int x = 0; x < src.width(); ++x) dst.setPixel(x0 + x, y0 + y, src.pixel(x, y));
+        for (int x = 0; x < src.width(); ++x)
+            dst.setPixel(x0 + x, y0 + y, src.pixel(x, y));
 }
 
 Bitmap flat(int w, int h, ColorRef c) {
@@ -54,10 +56,10 @@ TEST(FindTemplate, FirstOccurrenceInRasterOrderWins) {
     Bitmap image = flat(120, 140, kBlue);
     paste(image, t, 60, 7);  // later in its row but on an earlier row
     paste(image, t, 5, 50);
-    paste(image, t, 5, 7);   // same row, further left: first
+    paste(image, t, 5, 7);  // same row, further left: first
     Point out;
     ASSERT_TRUE(findTemplate(image, t, out, 0));
-    EXPECT_EQ(out, (Point{15, 30}));  // centre of a 20 x 46 template at (5, 7)
+    EXPECT_EQ(out, (Point{15, 30}));    // centre of a 20 x 46 template at (5, 7)
     paste(image, flat(1, 1, 0), 5, 7);  // spoil the first one
     ASSERT_TRUE(findTemplate(image, t, out, 0));
     EXPECT_EQ(out, (Point{70, 30}));
@@ -71,17 +73,21 @@ TEST(FindTemplate, ToleranceBoundsAreInclusivePerChannel) {
         ColorRef templ;
         bool match;
     };
-    for (const Case c : {Case{rgb(135, 65, 100), true}, {rgb(136, 100, 100), false},
-                         {rgb(100, 64, 100), false}, {rgb(100, 100, 135), true},
-                         {rgb(100, 100, 136), false}, {rgb(65, 135, 65), true}}) {
+    for (const Case c : {Case{rgb(135, 65, 100), true},
+                         {rgb(136, 100, 100), false},
+                         {rgb(100, 64, 100), false},
+                         {rgb(100, 100, 135), true},
+                         {rgb(100, 100, 136), false},
+                         {rgb(65, 135, 65), true}}) {
         Point out;
-        EXPECT_EQ(findTemplate(image, flat(2, 2, c.templ), out, 35), c.match) << std::hex << c.templ;
+        EXPECT_EQ(findTemplate(image, flat(2, 2, c.templ), out, 35), c.match)
+            << std::hex << c.templ;
         EXPECT_EQ(findTemplateFuzzy(image, flat(2, 2, c.templ), out, 0, 35), c.match);
     }
 }
 
 TEST(FindTemplateFuzzy, AllowanceIsTruncatedSinglePrecisionPercentOfThePixels) {
-    EXPECT_EQ(allowedMismatches(11, 91), 10);   // 0.11 x 91 = 10.01
+    EXPECT_EQ(allowedMismatches(11, 91), 10);  // 0.11 x 91 = 10.01
     EXPECT_EQ(allowedMismatches(11, 100), 11);
     EXPECT_EQ(allowedMismatches(7, 361), 25);
     EXPECT_EQ(allowedMismatches(15, 361), 54);
@@ -95,7 +101,8 @@ TEST(FindTemplateFuzzy, AllowanceIsTruncatedSinglePrecisionPercentOfThePixels) {
     for (int bad : {11, 12}) {
         Bitmap image = flat(30, 30, rgb(255, 255, 255));
         paste(image, t, 8, 9);
-        for (int i = 0; i < bad; ++i) image.setPixel(8 + i % 10, 9 + i / 10, rgb(0, 0, 0));
+        for (int i = 0; i < bad; ++i)
+            image.setPixel(8 + i % 10, 9 + i / 10, rgb(0, 0, 0));
         Point out{-5, -5};
         EXPECT_EQ(findTemplateFuzzy(image, t, out, 11, 10), bad == 11) << bad;
         EXPECT_EQ(out, (bad == 11 ? Point{13, 14} : Point{-5, -5}));
@@ -127,6 +134,36 @@ TEST(FindTemplateInRegion, ReportsWindowCoordinatesAndReadsTheSnapshot) {
     EXPECT_FALSE(imaging.findTemplateInRegion(FakeScreen::kDesktop, t, out, 0, 0, 639, 479));
 }
 
+TEST(FindTemplateInRegion, EveryNewSnapshotIsSearchedAfresh) {
+    // Searches of one snapshot share its colour planes; a new frame must not see old ones.
+    FakeScreen screen(flat(300, 200, kBlue));
+    MemoryResources resources;
+    ImagingContext imaging(screen, resources);
+    const WindowHandle game = screen.addWindow(0, 0, 200, 100);
+    const Bitmap t = stamp(9, 7);
+    paste(screen.screen(), t, 40, 30);
+    Point out;
+    ASSERT_TRUE(imaging.snapshotWindow(game));
+    ASSERT_TRUE(imaging.findTemplateInRegion(game, t, out, 0, 0, 99, 99));
+    EXPECT_EQ(out, (Point{44, 33}));
+    screen.screen().fill(kBlue);
+    paste(screen.screen(), t, 60, 10);
+    EXPECT_TRUE(imaging.findTemplateInRegion(game, t, out, 0, 0, 99, 99));  // same frame
+    EXPECT_EQ(out, (Point{44, 33}));
+    ASSERT_TRUE(imaging.snapshotWindow(game));
+    ASSERT_TRUE(imaging.findTemplateInRegion(game, t, out, 0, 0, 99, 99));
+    EXPECT_EQ(out, (Point{64, 13}));
+    // Several regions in turn, each answered from its own planes.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(imaging.findTemplateInRegion(game, t, out, 50, 0, 99, 50));
+        EXPECT_FALSE(imaging.findTemplateInRegion(game, t, out, 0, 0, 49, 99));
+        EXPECT_TRUE(imaging.findTemplateInRegion(game, t, out, 60, 10, 68, 16));
+        EXPECT_EQ(out, (Point{64, 13}));
+    }
+    imaging.setWindowSnapshot(flat(201, 101, kBlue));
+    EXPECT_FALSE(imaging.findTemplateInRegion(game, t, out, 0, 0, 99, 99));
+}
+
 TEST(FindTemplateInRegion, BadRegionsAndMissingTemplatesFindNothing) {
     FakeScreen screen(flat(300, 200, kBlue));
     MemoryResources resources;
@@ -141,7 +178,8 @@ TEST(FindTemplateInRegion, BadRegionsAndMissingTemplatesFindNothing) {
         ColorToleranceScope scope(imaging, 10);
         EXPECT_EQ(imaging.colorTolerance, 10);
         EXPECT_FALSE(imaging.findTemplateInRegion(game, t, out, 50, 50, 40, 60));
-        EXPECT_FALSE(imaging.findTemplateInRegion(game, t, out, INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+        EXPECT_FALSE(
+            imaging.findTemplateInRegion(game, t, out, INT_MIN, INT_MIN, INT_MAX, INT_MAX));
         EXPECT_FALSE(imaging.findTemplateInRegion(game, Bitmap(), out, 0, 0, 50, 50));
         EXPECT_FALSE(imaging.findResourceInRegion(game, 988, out, 0, 0, 50, 50));
         EXPECT_FALSE(imaging.findResourceInRegionFuzzy(game, -5, out, 0, 0, 50, 50, 15));
@@ -184,8 +222,12 @@ TEST(FindColorPixel, ModesAndDirectionsPickTheirPixel) {
     Bitmap image = flat(8, 8, kBlue);
     image.setPixel(3, 2, kGold);
     image.setPixel(1, 5, kGold);
-    for (const PixelCase c : {PixelCase{1, 1, {1, 5}}, {1, 0, {3, 2}}, {0, 0, {1, 5}},
-                              {0, 1, {3, 2}}, {2, 0, {-1, -1}}, {0, 2, {-1, -1}},
+    for (const PixelCase c : {PixelCase{1, 1, {1, 5}},
+                              {1, 0, {3, 2}},
+                              {0, 0, {1, 5}},
+                              {0, 1, {3, 2}},
+                              {2, 0, {-1, -1}},
+                              {0, 2, {-1, -1}},
                               {-1, 0, {-1, -1}}}) {
         Point out{9, 9};
         EXPECT_EQ(findColorPixel(image, kGold, out, 0, 0, 7, 7, c.mode, c.direction, true, 0),
@@ -226,8 +268,8 @@ TEST(FindColorPixel, RectanglesAtOrBeyondTheEdges) {
 TEST(IsolateColor, TwoColoursOutAndTheCountDecides) {
     constexpr ColorRef kInk = rgb(63, 47, 38), kPaper = rgb(255, 255, 255);
     Bitmap image = flat(6, 4, rgb(200, 200, 200));
-    image.setPixel(2, 1, rgb(63 + 50, 47 + 50, 0));   // within 50
-    image.setPixel(3, 1, rgb(63 + 51, 47, 38));       // not
+    image.setPixel(2, 1, rgb(63 + 50, 47 + 50, 0));  // within 50
+    image.setPixel(3, 1, rgb(63 + 51, 47, 38));      // not
     Bitmap out;
     EXPECT_TRUE(isolateColor(image, kInk, kPaper, out, 50));
     ASSERT_EQ(out.size(), image.size());

@@ -26,7 +26,8 @@ constexpr int kFont = kFontCount21s;
 Bitmap art(const std::vector<std::string>& rows, ColorRef ink = kInk, ColorRef paper = kPaper) {
     Bitmap b(static_cast<int>(rows.at(0).size()), static_cast<int>(rows.size()));
     for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x) b.setPixel(x, y, rows[y][x] == '#' ? ink : paper);
+        for (int x = 0; x < b.width(); ++x)
+            b.setPixel(x, y, rows[y][x] == '#' ? ink : paper);
     return b;
 }
 
@@ -97,11 +98,11 @@ TEST(ReadText, EdgesEmptyRegionsAndUnknownGlyphs) {
     p.draw(kSeven, 10, 8);
     p.draw(kOne, 16, 8);
     EXPECT_EQ(p.read(5, 5, 40, 20), "71");
-    EXPECT_EQ(p.read(12, 5, 40, 20), "1");   // starts inside the '7': skipped
-    EXPECT_EQ(p.read(5, 5, 19, 20), "7");    // ends on the '1''s last ink: reading stops
-    EXPECT_EQ(p.read(5, 5, 20, 20), "71");   // the blank column after the '1' is included
-    EXPECT_EQ(p.read(60, 5, 90, 20), "");    // no ink
-    EXPECT_EQ(p.read(5, 5, 4, 20), "");      // no rectangle
+    EXPECT_EQ(p.read(12, 5, 40, 20), "1");  // starts inside the '7': skipped
+    EXPECT_EQ(p.read(5, 5, 19, 20), "7");   // ends on the '1''s last ink: reading stops
+    EXPECT_EQ(p.read(5, 5, 20, 20), "71");  // the blank column after the '1' is included
+    EXPECT_EQ(p.read(60, 5, 90, 20), "");   // no ink
+    EXPECT_EQ(p.read(5, 5, 4, 20), "");     // no rectangle
     EXPECT_EQ(p.read(INT32_MIN, 0, INT32_MAX, 20), "");
     // Ink only in the last row of the region is not searched for the glyph's rows.
     p.draw({".###."}, 50, 30);
@@ -121,7 +122,8 @@ TEST(ClassifyGlyph, MinimumScoreAndTies) {
     recog.init(p.game, 0, 0, kFont);
     // The 5 x 5 block has 25 ink pixels: 16 of them score 64, 17 score 68.
     std::vector<std::string> part(5, ".......");
-    for (int i = 0; i < 16; ++i) part[i / 5][1 + i % 5] = '#';
+    for (int i = 0; i < 16; ++i)
+        part[i / 5][1 + i % 5] = '#';
     const std::vector<int32_t> block = describeGlyph(art(kBlock), kPaper, glyphCodeOf('B'));
     EXPECT_EQ(TextRecog::scoreGlyph(art(part), kPaper, block), 64);
     EXPECT_EQ(recog.classifyGlyph(art(part), kPaper), '.');
@@ -130,14 +132,14 @@ TEST(ClassifyGlyph, MinimumScoreAndTies) {
     EXPECT_EQ(recog.classifyGlyph(art(part), kPaper), 'B');
     // 13 of 20 is exactly 65 in single precision, the minimum.
     std::vector<std::string> four(4, ".......");
-    for (int i = 0; i < 13; ++i) four[i / 5][1 + i % 5] = '#';
+    for (int i = 0; i < 13; ++i)
+        four[i / 5][1 + i % 5] = '#';
     std::vector<std::string> tableFour(4, ".#####.");
     EXPECT_EQ(TextRecog::scoreGlyph(art(four), kPaper,
                                     describeGlyph(art(tableFour), kPaper, glyphCodeOf('F'))),
               65);
     // Identical glyphs score 100; of two equal scores the earlier in the table wins.
-    EXPECT_EQ(TextRecog::scoreGlyph(art(kSeven), kPaper,
-                                    describeGlyph(art(kSeven), kPaper, -7)),
+    EXPECT_EQ(TextRecog::scoreGlyph(art(kSeven), kPaper, describeGlyph(art(kSeven), kPaper, -7)),
               100);
     EXPECT_EQ(recog.classifyGlyph(art(kSeven), kPaper), '7');
     // A later glyph with a strictly better score wins over an earlier qualifying one.
@@ -151,9 +153,9 @@ TEST(ClassifyGlyph, MinimumScoreAndTies) {
 
 TEST(ClassifyGlyph, TheFirstNumbersGlyphOfTheGameFontReadsBack) {
     // The '7' that opens the numbers font: 9 pixels wide, 13 rows.
-    const std::vector<int32_t> seven = {1, 7, 1, 0, 1, 7, 1, 0, 7, 1, 1, 0, 6, 1, 2, 0, 5, 2, 2, 0,
-                                        5, 1, 3, 0, 5, 1, 3, 0, 4, 1, 4, 0, 4, 1, 4, 0, 4, 1, 4, 0,
-                                        3, 1, 5, 0, 3, 1, 5, 0, 3, 1, 5, 0, -7};
+    const std::vector<int32_t> seven = {1, 7, 1, 0, 1, 7, 1, 0, 7, 1, 1, 0, 6, 1, 2, 0, 5, 2,
+                                        2, 0, 5, 1, 3, 0, 5, 1, 3, 0, 4, 1, 4, 0, 4, 1, 4, 0,
+                                        4, 1, 4, 0, 3, 1, 5, 0, 3, 1, 5, 0, 3, 1, 5, 0, -7};
     std::vector<int32_t> table = {kFontNumbers, kDefaultMinimumScore, 0};
     table.insert(table.end(), seven.begin(), seven.end());
     table.push_back(kGlyphSectionEnd);
@@ -203,14 +205,18 @@ TEST(ClassifyGlyph, MalformedTablesAreReadWithoutGoingPastTheirEnd) {
 int gridScore(const Bitmap& a, const Bitmap& b, ColorRef paper) {
     int overlap = 0, inkA = 0, inkB = 0;
     for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) inkA += a.pixel(x, y) != paper;
+        for (int x = 0; x < a.width(); ++x)
+            inkA += a.pixel(x, y) != paper;
     for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x) inkB += b.pixel(x, y) != paper;
+        for (int x = 0; x < b.width(); ++x)
+            inkB += b.pixel(x, y) != paper;
     for (int y = 0; y < std::min(a.height(), b.height()); ++y)
         for (int x = 0; x < std::min(a.width(), b.width()); ++x)
             overlap += a.pixel(x, y) != paper && b.pixel(x, y) != paper;
     const int most = std::max(inkA, inkB);
-    return most == 0 ? 0 : static_cast<int>(static_cast<float>(overlap) / static_cast<float>(most) * 100.0f);
+    return most == 0
+               ? 0
+               : static_cast<int>(static_cast<float>(overlap) / static_cast<float>(most) * 100.0f);
 }
 
 TEST(ClassifyGlyph, RunMergeScoreEqualsTheScoreOnPixelGrids) {
@@ -219,7 +225,8 @@ TEST(ClassifyGlyph, RunMergeScoreEqualsTheScoreOnPixelGrids) {
     for (int trial = 0; trial < 3000; ++trial) {
         auto randomGlyph = [&](bool tableForm) {
             const int w = pick(1, 12), h = pick(1, 9), density = pick(0, 100);
-            std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
+            std::vector<std::string> rows(static_cast<size_t>(h),
+                                          std::string(static_cast<size_t>(w), '.'));
             for (auto& row : rows)
                 for (size_t x = tableForm ? 1 : 0; x < row.size(); ++x)
                     if (pick(0, 99) < density) row[x] = '#';
@@ -243,8 +250,15 @@ TEST(FindGlyph, StartSkipsACutGlyphAndEndFindsTheNextBlankColumn) {
     struct Case {
         int from, start, end;
     };
-    for (const Case c : {Case{0, 2, 5}, {2, 2, 5}, {3, 6, -1}, {5, 6, -1}, {8, -1, 0},
-                         {9, -1, 0}, {-4, 2, 5}, {10, -1, 0}, {1000, -1, 0}}) {
+    for (const Case c : {Case{0, 2, 5},
+                         {2, 2, 5},
+                         {3, 6, -1},
+                         {5, 6, -1},
+                         {8, -1, 0},
+                         {9, -1, 0},
+                         {-4, 2, 5},
+                         {10, -1, 0},
+                         {1000, -1, 0}}) {
         EXPECT_EQ(p.recog.findGlyphStart(b, 10, 2, c.from, kInk), c.start) << c.from;
         if (c.start != -1) {
             EXPECT_EQ(p.recog.findGlyphEnd(b, 10, 2, c.start + 1, kInk), c.end) << c.from;
@@ -263,8 +277,16 @@ TEST(ToNumber, DigitsInOrderOthersSkippedLeadingMinus) {
         const char* text;
         int value;
     };
-    for (const Case c : {Case{"12", 12}, {"1.5", 15}, {"..", 0}, {"-15", -15}, {"", 0},
-                         {"0", 0}, {"007", 7}, {"1-2", 12}, {"-", 0}, {" 21", 21}}) {
+    for (const Case c : {Case{"12", 12},
+                         {"1.5", 15},
+                         {"..", 0},
+                         {"-15", -15},
+                         {"", 0},
+                         {"0", 0},
+                         {"007", 7},
+                         {"1-2", 12},
+                         {"-", 0},
+                         {" 21", 21}}) {
         EXPECT_EQ(TextRecog::toNumber(c.text), c.value) << c.text;
     }
     TextRecog::toNumber("99999999999999999999");  // too many digits: some value, no fault
@@ -275,8 +297,15 @@ TEST(GlyphTable, CharacterCodes) {
         int32_t code;
         char c;
     };
-    for (const Case c : {Case{-9999, '0'}, {-1, '1'}, {-9, '9'}, {-65, 'A'}, {-84, 'T'},
-                         {-83, 'S'}, {-10, '.'}, {5, '.'}, {-100000, '.'}}) {
+    for (const Case c : {Case{-9999, '0'},
+                         {-1, '1'},
+                         {-9, '9'},
+                         {-65, 'A'},
+                         {-84, 'T'},
+                         {-83, 'S'},
+                         {-10, '.'},
+                         {5, '.'},
+                         {-100000, '.'}}) {
         EXPECT_EQ(glyphCodeToChar(c.code), c.c) << c.code;
         if (c.c != '.') {
             EXPECT_EQ(glyphCodeOf(c.c), c.code);
