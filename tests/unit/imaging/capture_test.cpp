@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 
 #include "fakes.h"
+#include "imaging/bmp_folder_resources.h"
 #include "imaging/capture.h"
+#include "imaging/image_files.h"
 #include "imaging/imaging_context.h"
 
 namespace kivro {
@@ -118,6 +122,27 @@ TEST(Templates, LoadByIdAndNothingForUnknownIds) {
     EXPECT_EQ(w.imaging.loadTemplate(988).size(), (Size{23, 23}));
     for (int id : {987, -1, 65536 + 988, INT_MAX})
         EXPECT_TRUE(w.imaging.loadTemplate(id).empty()) << id;
+}
+
+TEST(Templates, AFolderOfBmpFilesServesBitmapsById) {
+    const auto folder = std::filesystem::temp_directory_path() / "kivro-imaging-resources-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const Bitmap star = coordinateScreen(17, 17);
+    DibImage glyph;
+    ASSERT_TRUE(glyph.createFromBitmap(coordinateScreen(11, 12), 4));  // stored at 4 bits
+    ASSERT_TRUE(writeBmpFile(folder / "226.bmp", star));
+    ASSERT_TRUE(writeBmpFile(folder / "186.bmp", glyph));
+    {
+        std::ofstream broken(folder / "300.bmp", std::ios::binary);
+        broken << "BM not really";
+    }
+    const BmpFolderResources resources(folder);
+    EXPECT_TRUE(resources.loadBitmap(226) == star);
+    EXPECT_TRUE(resources.loadBitmap(186) == glyph.toBitmap());  // as 24 bits
+    EXPECT_TRUE(resources.loadBitmap(300).empty());
+    EXPECT_TRUE(resources.loadBitmap(301).empty());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
