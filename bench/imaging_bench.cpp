@@ -397,16 +397,19 @@ void printSummary(const std::map<std::string, double>& t) {
             ++n;
         }
     }
-    std::printf("  one anchor in 640 x 512, alone: %.0f us on average\n", ours / 9);
-    if (n == 9)
+    if (ours > 0) std::printf("  one anchor in 640 x 512, alone: %.0f us on average\n", ours / 9);
+#ifdef KIVRO_BENCH_OPENCV
+    if (n == 9 && ours > 0)
         std::printf("  OpenCV matchTemplate TM_SQDIFF (1 thread): %.0f us; ours / OpenCV = %.3f\n",
                     cv / 9, ours / cv);
-    else
-        std::printf("  OpenCV reference: not built\n");
+#else
+    std::printf("  OpenCV reference: skipped (built without OpenCV)\n");
+#endif
     const double naive = get("BM_NaiveAnchorSearch");
     if (naive >= 0) std::printf("  naive row-by-row scan of one anchor: %.1f ms\n", naive / 1000.0);
-    std::printf("  readText card rank: %.1f us, count of 21s: %.1f us\n", get("BM_ReadCardRank"),
-                get("BM_ReadCount21s"));
+    if (get("BM_ReadCardRank") >= 0)
+        std::printf("  readText card rank: %.1f us, count of 21s: %.1f us\n",
+                    get("BM_ReadCardRank"), get("BM_ReadCount21s"));
 }
 
 }  // namespace
