@@ -39,6 +39,53 @@ std::vector<int32_t> describeGlyph(const Bitmap& glyph, ColorRef paper, int32_t 
     return out;
 }
 
+bool checkGlyphTable(std::span<const int32_t> table, std::string* problem) {
+    auto fail = [problem](size_t at, const char* what) {
+        if (problem) *problem = "at " + std::to_string(at) + ": " + what;
+        return false;
+    };
+    size_t at = 0;
+    while (at < table.size()) {
+        if (table.size() - at < 4) return fail(at, "section header cut short");
+        if (table[at] <= 0 || table[at] == kGlyphSectionEnd) return fail(at, "bad font id");
+        if (table[at + 2] != 0) return fail(at + 2, "reserved value is not 0");
+        at += 3;
+        while (true) {
+            if (at >= table.size()) return fail(at, "section without end marker");
+            if (table[at] == kGlyphSectionEnd) {
+                ++at;
+                break;
+            }
+            const size_t glyphStart = at;
+            int64_t width = -1;
+            int rows = 0;
+            while (true) {
+                // One row: runs up to its 0.
+                size_t runs = 0;
+                int64_t rowWidth = 0;
+                while (at < table.size() && table[at] > 0 && table[at] != kGlyphSectionEnd) {
+                    rowWidth += table[at++];
+                    ++runs;
+                }
+                if (at >= table.size()) return fail(at, "glyph cut short");
+                if (table[at] < 0) {
+                    if (runs != 0) return fail(at, "row without its 0");
+                    if (rows == 0) return fail(glyphStart, "glyph without rows");
+                    ++at;  // the character code
+                    break;
+                }
+                if (table[at] != kGlyphRowEnd) return fail(at, "unexpected value in a row");
+                if (runs % 2 == 0) return fail(at, "row with an even number of runs");
+                if (width != -1 && rowWidth != width) return fail(at, "rows of unequal width");
+                width = rowWidth;
+                ++rows;
+                ++at;
+            }
+        }
+    }
+    return true;
+}
+
 GlyphTableBuilder& GlyphTableBuilder::beginFont(int32_t fontId, int32_t minimumScore) {
     table_.insert(table_.end(), {fontId, minimumScore, 0});
     return *this;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "imaging/bitmap.h"
@@ -40,6 +41,12 @@ int32_t glyphCodeOf(char c);
 // format has no way to say so).
 std::vector<int32_t> describeGlyph(const Bitmap& glyph, ColorRef paper,
                                    int32_t terminator = kScannedGlyphEnd);
+
+// Checks a whole table against the format: sections of fontId, minimum score, 0, glyphs and
+// 2000, back to back up to the table's end; every glyph has at least one row and a character
+// code below 0; every row has an odd number of positive runs (paper first and last) and all rows
+// of a glyph have the same width. On a fault, `problem` (when given) says where.
+bool checkGlyphTable(std::span<const int32_t> table, std::string* problem = nullptr);
 
 // Builds a table section by section, e.g. from glyph images cut out of pictures of the game.
 class GlyphTableBuilder {

@@ -292,6 +292,33 @@ TEST(ToNumber, DigitsInOrderOthersSkippedLeadingMinus) {
     TextRecog::toNumber("99999999999999999999");  // too many digits: some value, no fault
 }
 
+TEST(GlyphTable, FormatCheckFindsFaults) {
+    std::string problem;
+    EXPECT_TRUE(checkGlyphTable(sampleTable(), &problem)) << problem;
+    EXPECT_TRUE(checkGlyphTable({}));
+    const std::vector<int32_t> seven = {kFontNumbers, 65, 0, 1, 7, 1, 0, 7, 1, 1, 0, -7, 2000};
+    EXPECT_TRUE(checkGlyphTable(seven, &problem)) << problem;
+    struct Case {
+        std::vector<int32_t> table;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {{kFontNumbers, 65, 0, 1, 7, 1, 0, -7}, "section without end marker"},
+        {{kFontNumbers, 65, 1, 1, 7, 1, 0, -7, 2000}, "reserved value is not 0"},
+        {{kFontNumbers, 65, 0, 1, 7, 0, -7, 2000}, "row with an even number of runs"},
+        {{kFontNumbers, 65, 0, 1, 7, 1, 0, 1, 6, 1, 0, -7, 2000}, "rows of unequal width"},
+        {{kFontNumbers, 65, 0, 1, 7, 1, -7, 2000}, "row without its 0"},
+        {{kFontNumbers, 65, 0, -7, 2000}, "glyph without rows"},
+        {{kFontNumbers, 65, 0, 1, 7, 1, 0}, "glyph cut short"},
+        {{kFontNumbers, 65}, "section header cut short"},
+        {{0, 65, 0, 2000}, "bad font id"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(checkGlyphTable(c.table, &problem)) << c.fault;
+        EXPECT_NE(problem.find(c.fault), std::string::npos) << problem;
+    }
+}
+
 TEST(GlyphTable, CharacterCodes) {
     struct Case {
         int32_t code;
