@@ -24,6 +24,61 @@ PixelView viewOf(const DibImage& image) {
     return {image.bits() + (image.height() - 1) * stride, -stride, image.width(), image.height()};
 }
 
+namespace {
+
+// Splits `count` blue-green-red pixels into three planes, XOR kBias.
+void splitRowPlain(const uint8_t* src, uint8_t* b, uint8_t* g, uint8_t* r, int32_t count) {
+    for (int32_t x = 0; x < count; ++x) {
+        b[x] = static_cast<uint8_t>(src[3 * x] ^ PlanarImage::kBias);
+        g[x] = static_cast<uint8_t>(src[3 * x + 1] ^ PlanarImage::kBias);
+        r[x] = static_cast<uint8_t>(src[3 * x + 2] ^ PlanarImage::kBias);
+    }
+}
+
+#if KIVRO_X86
+// 16 pixels (48 bytes) at a time with byte shuffles: each plane gathers its bytes from the three
+// loaded vectors.
+__attribute__((target("ssse3"))) void splitRowSsse3(const uint8_t* src, uint8_t* b, uint8_t* g,
+                                                    uint8_t* r, int32_t count) {
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(PlanarImage::kBias));
+    const __m128i b0 = _mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i b1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14, -1, -1, -1, -1, -1);
+    const __m128i b2 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 4, 7, 10, 13);
+    const __m128i g0 = _mm_setr_epi8(1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i g1 = _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1);
+    const __m128i g2 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14);
+    const __m128i r0 = _mm_setr_epi8(2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i r1 = _mm_setr_epi8(-1, -1, -1, -1, -1, 1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1);
+    const __m128i r2 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15);
+#define KIVRO_GATHER(m0, m1, m2)                                                                 \
+    _mm_xor_si128(_mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a0, m0), _mm_shuffle_epi8(a1, m1)), \
+                               _mm_shuffle_epi8(a2, m2)),                                        \
+                  bias)
+    int32_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        const uint8_t* p = src + 3 * x;
+        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i a2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + x), KIVRO_GATHER(b0, b1, b2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(g + x), KIVRO_GATHER(g0, g1, g2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(r + x), KIVRO_GATHER(r0, r1, r2));
+    }
+#undef KIVRO_GATHER
+    splitRowPlain(src + 3 * x, b + x, g + x, r + x, count - x);
+}
+
+bool haveSsse3() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return have;
+}
+#endif
+
+}  // namespace
+
 void PlanarImage::assign(PixelView source) {
     width_ = height_ = 0;
     stride_ = 0;
@@ -39,16 +94,18 @@ void PlanarImage::assign(PixelView source) {
     width_ = source.width;
     height_ = source.height;
     stride_ = stride;
+#if KIVRO_X86
+    const bool shuffle = haveSsse3();
+#endif
     for (int32_t y = 0; y < height_; ++y) {
-        const uint8_t* src = source.row(y);
         uint8_t* b = data_.data() + static_cast<size_t>(y) * stride;
-        uint8_t* g = b + plane;
-        uint8_t* r = g + plane;
-        for (int32_t x = 0; x < width_; ++x) {
-            b[x] = static_cast<uint8_t>(src[3 * x] ^ kBias);
-            g[x] = static_cast<uint8_t>(src[3 * x + 1] ^ kBias);
-            r[x] = static_cast<uint8_t>(src[3 * x + 2] ^ kBias);
+#if KIVRO_X86
+        if (shuffle) {
+            splitRowSsse3(source.row(y), b, b + plane, b + 2 * plane, width_);
+            continue;
         }
+#endif
+        splitRowPlain(source.row(y), b, b + plane, b + 2 * plane, width_);
     }
 }
 
@@ -135,34 +192,36 @@ PreparedTemplate prepare(const PlanarImage& image, PixelView templ, int toleranc
         }
     }
 
-    // Rarity: how many of a spread sample of image pixels pass each channel test. The rejection
-    // channel of a pixel is its rarest one, and pixels are taken rarest first. This order only
-    // affects speed; ties keep raster order so the work is reproducible.
-    constexpr int kGrid = 16;
-    std::array<std::array<uint8_t, 3>, kGrid * kGrid> samples{};
-    int sampleCount = 0;
+    // Rarity: how many of a spread sample of image pixels pass each channel test, read off
+    // cumulative histograms of the sample's channel values. The rejection channel of a pixel is
+    // its rarest one, and pixels are taken rarest first. This order only affects speed; ties
+    // keep raster order so the work is reproducible.
+    constexpr int kGrid = 32;
+    std::array<std::array<int, 257>, 3> below{};  // below[c][v]: samples with channel c < v
     for (int gy = 0; gy < kGrid; ++gy) {
         const auto sy = static_cast<int32_t>((2 * gy + 1) * int64_t{image.height()} / (2 * kGrid));
         for (int gx = 0; gx < kGrid; ++gx) {
             const auto sx =
                 static_cast<int32_t>((2 * gx + 1) * int64_t{image.width()} / (2 * kGrid));
             const size_t at = static_cast<size_t>(sy) * image.stride() + static_cast<size_t>(sx);
-            samples[static_cast<size_t>(sampleCount++)] = {image.plane(0)[at], image.plane(1)[at],
-                                                           image.plane(2)[at]};
+            for (int c = 0; c < 3; ++c)
+                ++below[static_cast<size_t>(c)][(image.plane(c)[at] ^ PlanarImage::kBias) + 1u];
         }
     }
+    for (auto& counts : below)
+        for (size_t v = 1; v < counts.size(); ++v)
+            counts[v] += counts[v - 1];
     std::vector<int> hits(static_cast<size_t>(n));
     std::vector<int> keyChannel(static_cast<size_t>(n));
     for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-        int best = sampleCount + 1;
-        for (int c = 0; c < 3; ++c) {
-            int count = 0;
-            for (int s = 0; s < sampleCount; ++s)
-                count += !channelOff(samples[static_cast<size_t>(s)][static_cast<size_t>(c)],
-                                     tests[i][static_cast<size_t>(c)]);
+        int best = kGrid * kGrid + 1;
+        for (size_t c = 0; c < 3; ++c) {
+            const ChannelTest t = tests[i][c];
+            const int hi = t.lo + (static_cast<int8_t>(t.bias) + 128);
+            const int count = below[c][static_cast<size_t>(hi) + 1] - below[c][t.lo];
             if (count < best) {
                 best = count;
-                keyChannel[i] = c;
+                keyChannel[i] = static_cast<int>(c);
             }
         }
         hits[i] = best;

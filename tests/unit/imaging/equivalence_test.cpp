@@ -82,6 +82,28 @@ class Generator {
     std::mt19937 rng_;
 };
 
+TEST(PlanarImage, HoldsEveryChannelOfEveryPixel) {
+    Generator gen(3);
+    for (int width : {1, 15, 16, 17, 31, 32, 33, 50}) {
+        Bitmap b(width, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x)
+                b.setPixel(x, y,
+                           rgb(gen.uniform(0, 255), gen.uniform(0, 255), gen.uniform(0, 255)));
+        const PlanarImage planes(viewOf(b));
+        ASSERT_EQ(planes.width(), width);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) {
+                const size_t at = static_cast<size_t>(y) * planes.stride() + static_cast<size_t>(x);
+                const ColorRef c = b.pixel(x, y);
+                ASSERT_EQ(planes.plane(0)[at] ^ PlanarImage::kBias, blueOf(c)) << width << " " << x;
+                ASSERT_EQ(planes.plane(1)[at] ^ PlanarImage::kBias, greenOf(c))
+                    << width << " " << x;
+                ASSERT_EQ(planes.plane(2)[at] ^ PlanarImage::kBias, redOf(c)) << width << " " << x;
+            }
+    }
+}
+
 TEST(TemplateSearchEquivalence, EveryPathAgreesWithThePlainRules) {
     Generator gen(20240607);
     int found = 0;
