@@ -408,7 +408,8 @@ bool searchTemplate(const PlanarImage& image, PixelView templ, int tolerance, in
     }
     tolerance = std::min(tolerance, 255);
 #if KIVRO_X86
-    if (level == SimdLevel::kAvx2 && bestSimdLevel() != SimdLevel::kAvx2) level = SimdLevel::kSse2;
+    // Never wider than the processor runs.
+    if (static_cast<int>(level) > static_cast<int>(bestSimdLevel())) level = bestSimdLevel();
     // Byte counters: the allowance must stay below their ceiling of 255.
     const bool vectors = level != SimdLevel::kPlain && allowed < 255 && n <= kMaxVectorPixels;
 #else
