@@ -8,7 +8,7 @@ source "$here/env.sh"
 
 packages=(
   build-essential cmake ninja-build clang-format
-  googletest libgtest-dev libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev libopencv-dev libpng-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
   wine wine64 xvfb xauth
 )

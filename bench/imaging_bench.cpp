@@ -1,0 +1,426 @@
+// The imaging figures that matter for play:
+//   - one game search pass while the game is not yet located: the home icon in a 61 x 306 strip
+//     and nine 19 x 19 anchors in a quarter (640 x 512) of a 1280 x 1024 window, every template
+//     absent, tolerances 25 to 45, mismatch allowances 7 to 15 %; on a game-like picture (large
+//     flat blue areas, gradients, some noise), for each vector width;
+//   - one anchor search alone, next to OpenCV's matchTemplate (TM_SQDIFF, colour, one thread) on
+//     the same region and template, and the naive row-by-row scan;
+//   - reading a card rank and the count of 21s.
+// A summary at the end gives the medians, the goal and the ratio to OpenCV.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "imaging/capture.h"
+#include "imaging/glyph_table.h"
+#include "imaging/imaging_context.h"
+#include "imaging/matching.h"
+#include "imaging/text_recog.h"
+#include "oracle.h"
+
+#ifdef KIVRO_BENCH_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace kivro {
+namespace {
+
+// Deterministic noise without a generator object: a hash of the position.
+uint32_t hash(uint32_t x, uint32_t y, uint32_t salt = 0) {
+    uint32_t h = x * 374761393u + y * 668265263u + salt * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+int clamp255(int v) {
+    return std::clamp(v, 0, 255);
+}
+
+constexpr ColorRef kPageBlue = rgb(28, 86, 178);
+constexpr ColorRef kBrowserGrey = rgb(60, 62, 66);
+
+// A 1280 x 1024 browser window showing the game page: grey browser chrome on the left with the
+// home icon's strip, a gradient sky, large flat blue panels, darker frames, lighter boards, a
+// band of noisy texture, and white text-like specks.
+Bitmap gamePicture() {
+    Bitmap b(1400, 1100);  // the screen; the window sits at (40, 30)
+    for (int y = 0; y < b.height(); ++y) {
+        for (int x = 0; x < b.width(); ++x) {
+            int r, g, bl;
+            if (x < 110) {  // browser chrome
+                const int n = static_cast<int>(hash(x, y) % 7) - 3;
+                r = 60 + n, g = 62 + n, bl = 66 + n;
+            } else if (y < 160) {  // gradient sky
+                r = 20 + y / 16, g = 60 + y / 6, bl = 150 + y / 5;
+            } else if ((x / 160 + y / 180) % 3 == 0) {  // darker frames with a slow gradient
+                r = 10, g = 30 + (x % 160) / 8, bl = 90 + (y % 180) / 6;
+            } else if ((x / 160 + y / 180) % 5 == 1) {  // noisy texture
+                const int n = static_cast<int>(hash(x, y, 1) % 25) - 12;
+                r = 40 + n, g = 100 + n, bl = 190 + n;
+            } else {  // flat blue panels
+                r = redOf(kPageBlue), g = greenOf(kPageBlue), bl = blueOf(kPageBlue);
+            }
+            if (hash(x, y, 2) % 997 == 0) r = g = bl = 250;  // specks
+            b.setPixel(x, y, rgb(clamp255(r), clamp255(g), clamp255(bl)));
+        }
+    }
+    return b;
+}
+
+ColorRef blend(ColorRef a, ColorRef b, double t) {
+    auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+    return rgb(mix(redOf(a), redOf(b)), mix(greenOf(a), greenOf(b)), mix(blueOf(a), blueOf(b)));
+}
+
+// A 19 x 19 anchor: a shape in `ink` on the page's flat blue, with soft edges. Shapes: 0 star,
+// 1 ring, 2 cross, 3 panel corner, 4 bar edge.
+Bitmap anchor(int shape, ColorRef ink, ColorRef back = kPageBlue) {
+    Bitmap b(19, 19);
+    for (int y = 0; y < 19; ++y)
+        for (int x = 0; x < 19; ++x) {
+            const double dx = x - 9, dy = y - 9, r = std::sqrt(dx * dx + dy * dy);
+            double cover = 0;
+            switch (shape) {
+                case 0: {
+                    const double a = std::atan2(dy, dx);
+                    cover = std::clamp(4.5 + 3.5 * std::cos(5 * a) - r + 1.0, 0.0, 1.0);
+                    break;
+                }
+                case 1:
+                    cover = std::clamp(2.0 - std::abs(r - 6.5), 0.0, 1.0);
+                    break;
+                case 2:
+                    cover =
+                        std::clamp(2.5 - std::min(std::abs(dx - dy), std::abs(dx + dy)), 0.0, 1.0);
+                    break;
+                case 3:
+                    cover = (x < 5 || y < 5) ? 1.0 : (x < 6 || y < 6) ? 0.5 : 0.0;
+                    break;
+                default:
+                    cover = std::clamp((x - 6.0) / 4.0, 0.0, 1.0);
+                    break;
+            }
+            b.setPixel(x, y, blend(back, ink, cover));
+        }
+    return b;
+}
+
+// The home icon: a white house on dark grey, 23 x 23.
+Bitmap homeIcon() {
+    Bitmap b(23, 23);
+    b.fill(rgb(70, 70, 70));
+    for (int y = 4; y < 19; ++y)
+        for (int x = 4; x < 19; ++x) {
+            const bool roof = y < 11 && std::abs(x - 11) <= y - 4;
+            const bool body = y >= 11 && x >= 6 && x <= 16 && !(x >= 10 && x <= 12 && y >= 14);
+            if (roof || body) b.setPixel(x, y, rgb(245, 245, 245));
+        }
+    return b;
+}
+
+struct Check {
+    int id;
+    Rect region;  // window coordinates, inclusive
+    int tolerance;
+    int percent;
+};
+
+// The checks of one pass, in the order the game search makes them.
+const std::vector<Check> kPass = {
+    {988, {10, 150, 70, 455}, 35, 10},  // home icon strip, 61 x 306
+    {226, {0, 0, 639, 511}, 25, 7},    {243, {0, 0, 639, 511}, 30, 10},
+    {244, {0, 0, 639, 511}, 45, 15},   {166, {0, 0, 639, 511}, 35, 12},
+    {167, {0, 0, 639, 511}, 40, 15},   {168, {0, 0, 639, 511}, 25, 8},
+    {169, {0, 0, 639, 511}, 45, 10},   {170, {0, 0, 639, 511}, 30, 15},
+    {171, {0, 0, 639, 511}, 35, 13},
+};
+
+struct Scene {
+    test::FakeScreen screen{gamePicture()};
+    test::MemoryResources resources;
+    ImagingContext imaging{screen, resources};
+    WindowHandle game = screen.addWindow(40, 30, 1280, 1024);
+
+    Scene() {
+        resources.add(988, homeIcon());
+        resources.add(226, anchor(0, rgb(240, 200, 40)));
+        resources.add(243, anchor(0, rgb(250, 170, 30)));
+        resources.add(244, anchor(0, rgb(230, 215, 90)));
+        resources.add(166, anchor(1, rgb(60, 200, 80)));
+        resources.add(167, anchor(2, rgb(220, 40, 40)));
+        resources.add(168, anchor(3, rgb(250, 250, 250)));
+        resources.add(169, anchor(4, rgb(250, 140, 20)));
+        resources.add(170, anchor(1, rgb(160, 60, 200)));
+        resources.add(171, anchor(3, rgb(255, 230, 0), rgb(10, 30, 90)));
+        imaging.snapshotWindow(game);
+    }
+
+    // One pass; the number of templates found (0 on this picture).
+    int pass() {
+        imaging.snapshotWindow(game);
+        int found = 0;
+        for (const Check& c : kPass) {
+            ColorToleranceScope scope(imaging, c.tolerance);
+            Point at;
+            found += imaging.findResourceInRegionFuzzy(game, c.id, at, c.region.left, c.region.top,
+                                                       c.region.right, c.region.bottom, c.percent);
+        }
+        return found;
+    }
+};
+
+Scene& scene() {
+    static Scene s;
+    return s;
+}
+
+void BM_SearchPass(benchmark::State& state) {
+    Scene& s = scene();
+    s.imaging.setSearchLevel(static_cast<SimdLevel>(state.range(0)));
+    int found = 0;
+    for (auto _ : state)
+        found = s.pass();
+    s.imaging.setSearchLevel(bestSimdLevel());
+    if (found != 0) state.SkipWithError("a template was found on the picture");
+    state.SetLabel(state.range(0) == 2 ? "avx2" : state.range(0) == 1 ? "sse2" : "plain");
+}
+BENCHMARK(BM_SearchPass)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The snapshot alone (a copy of the fake screen), part of the pass above.
+void BM_Snapshot(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.imaging.snapshotWindow(s.game));
+}
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
+
+// One anchor in the quarter, as a standalone search on a captured region (colour planes made on
+// every call), to set beside OpenCV on the same region.
+void BM_AnchorSearch(benchmark::State& state) {
+    Scene& s = scene();
+    const Check& c = kPass[static_cast<size_t>(state.range(0))];
+    const Bitmap region = s.imaging.captureRegion(s.game, c.region.left, c.region.top,
+                                                  c.region.right, c.region.bottom);
+    const Bitmap templ = s.imaging.loadTemplate(c.id);
+    for (auto _ : state) {
+        Point at;
+        benchmark::DoNotOptimize(findTemplateFuzzy(region, templ, at, c.percent, c.tolerance));
+    }
+}
+BENCHMARK(BM_AnchorSearch)->DenseRange(1, 9)->Unit(benchmark::kMicrosecond);
+
+// The rule read row by row, one candidate after another (the plain reading, as in the tests).
+void BM_NaiveAnchorSearch(benchmark::State& state) {
+    Scene& s = scene();
+    const Check& c = kPass[1];
+    const Bitmap region = s.imaging.captureRegion(s.game, c.region.left, c.region.top,
+                                                  c.region.right, c.region.bottom);
+    const Bitmap templ = s.imaging.loadTemplate(c.id);
+    for (auto _ : state) {
+        Point at;
+        benchmark::DoNotOptimize(
+            test::oracleFindTemplate(region, templ, at, c.tolerance, c.percent));
+    }
+}
+BENCHMARK(BM_NaiveAnchorSearch)->Unit(benchmark::kMillisecond);
+
+#ifdef KIVRO_BENCH_OPENCV
+void BM_OpenCvMatchTemplate(benchmark::State& state) {
+    cv::setNumThreads(1);
+    Scene& s = scene();
+    const Check& c = kPass[static_cast<size_t>(state.range(0))];
+    const Bitmap region = s.imaging.captureRegion(s.game, c.region.left, c.region.top,
+                                                  c.region.right, c.region.bottom);
+    const Bitmap templ = s.imaging.loadTemplate(c.id);
+    // Same pixel bytes, no copy: Bitmap rows are top-down BGR like a CV_8UC3 matrix.
+    const cv::Mat image(region.height(), region.width(), CV_8UC3,
+                        const_cast<uint8_t*>(region.data()), region.rowStride());
+    const cv::Mat t(templ.height(), templ.width(), CV_8UC3, const_cast<uint8_t*>(templ.data()),
+                    templ.rowStride());
+    cv::Mat result;
+    for (auto _ : state) {
+        cv::matchTemplate(image, t, result, cv::TM_SQDIFF);
+        benchmark::DoNotOptimize(result.data);
+    }
+}
+BENCHMARK(BM_OpenCvMatchTemplate)->DenseRange(1, 9)->Unit(benchmark::kMicrosecond);
+#endif
+
+// --- text reading -----------------------------------------------------------------------------
+
+// A glyph of a made-up font: w x h with a blank border column each side, strokes chosen by the
+// glyph's number, and a bar so that no inner column is blank.
+std::vector<std::string> madeUpGlyph(int number, int w, int h) {
+    std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
+    const int bar = 1 + static_cast<int>(hash(number, 1) % static_cast<uint32_t>(h - 2));
+    for (int y = 0; y < h; ++y)
+        for (int x = 1; x < w - 1; ++x) {
+            const bool left = x <= 2 && (hash(number, 2) & 1);
+            const bool right = x >= w - 3 && (hash(number, 3) & 1);
+            const bool top = y <= 1 && (hash(number, 4) & 1);
+            const bool diagonal =
+                std::abs((x - 1) * (h - 1) - y * (w - 3)) < h && (hash(number, 5) & 1);
+            if (y == bar || left || right || top || diagonal || hash(x, y, number) % 9 == 0)
+                rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+        }
+    return rows;
+}
+
+Bitmap draw(const std::vector<std::string>& rows, ColorRef ink, ColorRef paper) {
+    Bitmap b(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            b.setPixel(x, y,
+                       rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? ink : paper);
+    return b;
+}
+
+constexpr ColorRef kWhite = rgb(255, 255, 255);
+constexpr ColorRef kCardInk = rgb(0x11, 0x13, 0x1F);   // COLORREF 0x1F1311
+constexpr ColorRef kCountInk = rgb(0x3F, 0x2F, 0x26);  // COLORREF 0x262F3F
+const char kRanks[] = "JT9AQ3552K4K6724237QK89";       // the card rank section's 23 glyphs
+
+struct TextScene {
+    test::FakeScreen screen{Bitmap(400, 200)};
+    test::MemoryResources resources;
+    ImagingContext imaging{screen, resources};
+    std::vector<int32_t> table = buildTable();
+    TextRecog recog{imaging, table};
+    WindowHandle game = screen.addWindow(0, 0, 300, 150);
+
+    static std::vector<int32_t> buildTable() {
+        GlyphTableBuilder builder;
+        builder.beginFont(kFontCardRank);
+        for (int i = 0; i < 23; ++i)
+            builder.addGlyph(draw(madeUpGlyph(i, 9 + i % 11, 17 + i % 2), kCardInk, kWhite), kWhite,
+                             kRanks[i]);
+        builder.endFont().beginFont(kFontCount21s);
+        for (int d = 0; d < 10; ++d)
+            builder.addGlyph(draw(madeUpGlyph(100 + d, 6 + d % 7, 13 + d % 2), kCountInk, kWhite),
+                             kWhite, static_cast<char>('0' + d));
+        builder.endFont();
+        return builder.table();
+    }
+
+    TextScene() {
+        screen.screen().fill(kWhite);
+        // A queen at (20, 20); "12" at (100, 40).
+        paste(madeUpGlyph(4, 9 + 4 % 11, 17), kCardInk, 20, 20);
+        paste(madeUpGlyph(101, 6 + 1 % 7, 14), kCountInk, 100, 40);
+        paste(madeUpGlyph(102, 6 + 2 % 7, 13), kCountInk, 100 + 6, 40);
+        imaging.snapshotWindow(game);
+    }
+    void paste(const std::vector<std::string>& rows, ColorRef ink, int x0, int y0) {
+        for (size_t y = 0; y < rows.size(); ++y)
+            for (size_t x = 0; x < rows[y].size(); ++x)
+                if (rows[y][x] == '#')
+                    screen.screen().setPixel(x0 + static_cast<int>(x), y0 + static_cast<int>(y),
+                                             ink);
+    }
+};
+
+void BM_ReadCardRank(benchmark::State& state) {
+    static TextScene s;
+    std::string text;
+    for (auto _ : state) {
+        s.recog.init(s.game, 0, 0, kFontCardRank);
+        text = s.recog.readText(12, 14, 45, 40, kCardInk, kWhite, 25);
+    }
+    if (text != "Q") state.SkipWithError(("read '" + text + "'").c_str());
+}
+BENCHMARK(BM_ReadCardRank)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadCount21s(benchmark::State& state) {
+    static TextScene s;
+    std::string text;
+    for (auto _ : state) {
+        s.recog.init(s.game, 0, 0, kFontCount21s);
+        text = s.recog.readText(92, 36, 140, 58, kCountInk, kWhite, 50);
+    }
+    if (TextRecog::toNumber(text) != 12) state.SkipWithError(("read '" + text + "'").c_str());
+}
+BENCHMARK(BM_ReadCount21s)->Unit(benchmark::kMicrosecond);
+
+// --- summary ------------------------------------------------------------------------------------
+
+// Keeps each benchmark's time in microseconds (the median when repeated) for the summary.
+class Collector : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> micros;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+            if (!median && !single) continue;
+            const double us =
+                r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond  ? 1000.0
+                                           : r.time_unit == benchmark::kNanosecond ? 0.001
+                                                                                   : 1.0);
+            micros[r.run_name.function_name +
+                   (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = us;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void printSummary(const std::map<std::string, double>& t) {
+    auto get = [&](const std::string& name) {
+        const auto it = t.find(name);
+        return it == t.end() ? -1.0 : it->second;
+    };
+    std::printf("\nSummary (medians when repeated)\n");
+    const char* names[] = {"plain", "sse2", "avx2"};
+    for (int level = 2; level >= 0; --level) {
+        const double pass = get("BM_SearchPass/" + std::to_string(level));
+        if (pass >= 0)
+            std::printf("  search pass (%s): %.2f ms  (goal <= 10 ms; snapshot %.2f ms of it)\n",
+                        names[level], pass / 1000.0, get("BM_Snapshot") / 1000.0);
+    }
+    double ours = 0, cv = 0;
+    int n = 0;
+    for (int i = 1; i <= 9; ++i) {
+        const double a = get("BM_AnchorSearch/" + std::to_string(i));
+        const double b = get("BM_OpenCvMatchTemplate/" + std::to_string(i));
+        if (a < 0) continue;
+        ours += a;
+        if (b >= 0) {
+            cv += b;
+            ++n;
+        }
+    }
+    if (ours > 0) std::printf("  one anchor in 640 x 512, alone: %.0f us on average\n", ours / 9);
+#ifdef KIVRO_BENCH_OPENCV
+    if (n == 9 && ours > 0)
+        std::printf("  OpenCV matchTemplate TM_SQDIFF (1 thread): %.0f us; ours / OpenCV = %.3f\n",
+                    cv / 9, ours / cv);
+#else
+    std::printf("  OpenCV reference: skipped (built without OpenCV)\n");
+#endif
+    const double naive = get("BM_NaiveAnchorSearch");
+    if (naive >= 0) std::printf("  naive row-by-row scan of one anchor: %.1f ms\n", naive / 1000.0);
+    if (get("BM_ReadCardRank") >= 0)
+        std::printf("  readText card rank: %.1f us, count of 21s: %.1f us\n",
+                    get("BM_ReadCardRank"), get("BM_ReadCount21s"));
+}
+
+}  // namespace
+}  // namespace kivro
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    kivro::Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    kivro::printSummary(collector.micros);
+    benchmark::Shutdown();
+    return 0;
+}

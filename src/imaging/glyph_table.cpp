@@ -1,0 +1,110 @@
+#include "imaging/glyph_table.h"
+
+namespace kivro {
+
+char glyphCodeToChar(int32_t code) {
+    if (code == kGlyphCodeZero) return '0';
+    if (code >= -9 && code <= -1) return static_cast<char>('0' - code);
+    if (code < -9 && code >= -126 && -code >= 32) return static_cast<char>(-code);
+    return '.';
+}
+
+int32_t glyphCodeOf(char c) {
+    if (c == '0') return kGlyphCodeZero;
+    if (c >= '1' && c <= '9') return -(c - '0');
+    if (c >= 32 && c <= 126) return -static_cast<int32_t>(c);
+    return 0;
+}
+
+std::vector<int32_t> describeGlyph(const Bitmap& glyph, ColorRef paper, int32_t terminator) {
+    std::vector<int32_t> out;
+    if (glyph.empty()) return out;
+    for (int32_t y = 0; y < glyph.height(); ++y) {
+        if (glyph.pixel(0, y) != paper) return {};
+        bool ink = false;
+        int32_t run = 0;
+        for (int32_t x = 0; x < glyph.width(); ++x) {
+            const bool pixelInk = glyph.pixel(x, y) != paper;
+            if (pixelInk != ink) {
+                out.push_back(run);
+                run = 0;
+                ink = pixelInk;
+            }
+            ++run;
+        }
+        out.push_back(run);
+        out.push_back(kGlyphRowEnd);
+    }
+    out.push_back(terminator);
+    return out;
+}
+
+bool checkGlyphTable(std::span<const int32_t> table, std::string* problem) {
+    auto fail = [problem](size_t at, const char* what) {
+        if (problem) *problem = "at " + std::to_string(at) + ": " + what;
+        return false;
+    };
+    size_t at = 0;
+    while (at < table.size()) {
+        if (table.size() - at < 4) return fail(at, "section header cut short");
+        if (table[at] <= 0 || table[at] == kGlyphSectionEnd) return fail(at, "bad font id");
+        if (table[at + 2] != 0) return fail(at + 2, "reserved value is not 0");
+        at += 3;
+        while (true) {
+            if (at >= table.size()) return fail(at, "section without end marker");
+            if (table[at] == kGlyphSectionEnd) {
+                ++at;
+                break;
+            }
+            const size_t glyphStart = at;
+            int64_t width = -1;
+            int rows = 0;
+            while (true) {
+                // One row: runs up to its 0.
+                size_t runs = 0;
+                int64_t rowWidth = 0;
+                while (at < table.size() && table[at] > 0 && table[at] != kGlyphSectionEnd) {
+                    rowWidth += table[at++];
+                    ++runs;
+                }
+                if (at >= table.size()) return fail(at, "glyph cut short");
+                if (table[at] < 0) {
+                    if (runs != 0) return fail(at, "row without its 0");
+                    if (rows == 0) return fail(glyphStart, "glyph without rows");
+                    ++at;  // the character code
+                    break;
+                }
+                if (table[at] != kGlyphRowEnd) return fail(at, "unexpected value in a row");
+                if (runs % 2 == 0) return fail(at, "row with an even number of runs");
+                if (width != -1 && rowWidth != width) return fail(at, "rows of unequal width");
+                width = rowWidth;
+                ++rows;
+                ++at;
+            }
+        }
+    }
+    return true;
+}
+
+GlyphTableBuilder& GlyphTableBuilder::beginFont(int32_t fontId, int32_t minimumScore) {
+    table_.insert(table_.end(), {fontId, minimumScore, 0});
+    return *this;
+}
+
+GlyphTableBuilder& GlyphTableBuilder::addGlyph(std::span<const int32_t> description) {
+    table_.insert(table_.end(), description.begin(), description.end());
+    return *this;
+}
+
+GlyphTableBuilder& GlyphTableBuilder::addGlyph(const Bitmap& glyph, ColorRef paper,
+                                               char character) {
+    const std::vector<int32_t> d = describeGlyph(glyph, paper, glyphCodeOf(character));
+    return addGlyph(d);
+}
+
+GlyphTableBuilder& GlyphTableBuilder::endFont() {
+    table_.push_back(kGlyphSectionEnd);
+    return *this;
+}
+
+}  // namespace kivro

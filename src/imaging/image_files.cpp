@@ -1,0 +1,248 @@
+#include "imaging/image_files.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+
+namespace kivro {
+namespace {
+
+uint32_t le16(std::span<const uint8_t> b, size_t at) {
+    return static_cast<uint32_t>(b[at] | (b[at + 1] << 8));
+}
+uint32_t le32(std::span<const uint8_t> b, size_t at) {
+    return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
+           (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, v & 0xffff);
+    put16(out, v >> 16);
+}
+void putBe32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr uint32_t kInfoHeaderSize = 40;
+
+bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool writeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool decodeBmp(std::span<const uint8_t> b, DibImage& out) {
+    out = DibImage();
+    if (b.size() < kFileHeaderSize + kInfoHeaderSize || b[0] != 'B' || b[1] != 'M') return false;
+    const uint32_t pixelOffset = le32(b, 10);
+    const uint32_t headerSize = le32(b, 14);
+    if (headerSize < kInfoHeaderSize || headerSize > b.size() - kFileHeaderSize) return false;
+    const auto width = static_cast<int32_t>(le32(b, 18));
+    const auto rawHeight = static_cast<int32_t>(le32(b, 22));
+    const uint32_t planes = le16(b, 26);
+    const int depth = static_cast<int>(le16(b, 28));
+    const uint32_t compression = le32(b, 30);
+    uint32_t colorsUsed = le32(b, 46);
+    if (planes != 1 || compression != 0) return false;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return false;
+    if (rawHeight == INT32_MIN || width <= 0 || rawHeight == 0) return false;
+    const bool topDown = rawHeight < 0;
+    const int32_t height = topDown ? -rawHeight : rawHeight;
+
+    const size_t paletteAt = kFileHeaderSize + headerSize;
+    if (depth <= 8) {
+        const uint32_t full = 1u << depth;
+        if (colorsUsed == 0 || colorsUsed > full) colorsUsed = full;
+    } else {
+        colorsUsed = 0;
+    }
+    if (paletteAt + 4 * size_t{colorsUsed} > b.size()) return false;
+
+    if (!out.create(width, height, depth == 32 ? 24 : depth)) return false;
+    const size_t srcStride = dibRowStride(width, depth);
+    if (pixelOffset > b.size() ||
+        srcStride * static_cast<size_t>(height) > b.size() - pixelOffset) {
+        out = DibImage();
+        return false;
+    }
+    if (depth <= 8) {
+        std::vector<RgbQuad> palette(colorsUsed);
+        for (uint32_t i = 0; i < colorsUsed; ++i) {
+            const size_t at = paletteAt + 4 * size_t{i};
+            palette[i] = {b[at], b[at + 1], b[at + 2], 0};
+        }
+        // Entries the file does not list are black, as Windows treats them.
+        std::vector<RgbQuad> full(out.paletteSize());
+        std::copy(palette.begin(), palette.end(), full.begin());
+        out.setPalette(full);
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        const int32_t fileRow =
+            topDown ? height - 1 - y : y;  // stored row y is the y-th from the bottom
+        const uint8_t* src = b.data() + pixelOffset + static_cast<size_t>(fileRow) * srcStride;
+        uint8_t* dst = out.storedRow(y);
+        if (depth == 32) {
+            for (int32_t x = 0; x < width; ++x)
+                std::copy_n(src + 4 * x, 3, dst + 3 * x);
+        } else {
+            const size_t used = (static_cast<size_t>(width) * depth + 7) / 8;
+            std::copy_n(src, used, dst);
+        }
+    }
+    return true;
+}
+
+std::vector<uint8_t> encodeBmp(const DibImage& image) {
+    std::vector<uint8_t> out;
+    if (image.empty()) return out;
+    const uint32_t paletteBytes = 4 * image.paletteSize();
+    const uint32_t imageBytes = image.rowStride() * static_cast<uint32_t>(image.height());
+    const uint32_t offset = kFileHeaderSize + kInfoHeaderSize + paletteBytes;
+    out.reserve(offset + imageBytes);
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, offset + imageBytes);
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, kInfoHeaderSize);
+    put32(out, static_cast<uint32_t>(image.width()));
+    put32(out, static_cast<uint32_t>(image.height()));
+    put16(out, 1);
+    put16(out, static_cast<uint32_t>(image.bitsPerPixel()));
+    put32(out, 0);  // no compression
+    put32(out, imageBytes);
+    put32(out, 2835);  // 72 dpi
+    put32(out, 2835);
+    put32(out, image.paletteSize());
+    put32(out, 0);
+    for (const RgbQuad& q : image.palette()) {
+        out.push_back(q.blue);
+        out.push_back(q.green);
+        out.push_back(q.red);
+        out.push_back(0);
+    }
+    out.insert(out.end(), image.bits(), image.bits() + imageBytes);
+    return out;
+}
+
+bool readBmpFile(const std::filesystem::path& path, DibImage& out) {
+    std::vector<uint8_t> bytes;
+    if (!readFile(path, bytes)) {
+        out = DibImage();
+        return false;
+    }
+    return decodeBmp(bytes, out);
+}
+
+Bitmap readBmpFile(const std::filesystem::path& path) {
+    DibImage image;
+    if (!readBmpFile(path, image)) return {};
+    return image.toBitmap();
+}
+
+bool writeBmpFile(const std::filesystem::path& path, const DibImage& image) {
+    return writeFile(path, encodeBmp(image));
+}
+
+bool writeBmpFile(const std::filesystem::path& path, const Bitmap& bitmap) {
+    DibImage image;
+    return image.createFromBitmap(bitmap) && writeBmpFile(path, image);
+}
+
+uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (uint8_t byte : bytes)
+        crc = table[(crc ^ byte) & 0xff] ^ (crc >> 8);
+    return ~crc;
+}
+
+std::vector<uint8_t> encodePng(const Bitmap& bitmap) {
+    std::vector<uint8_t> out;
+    if (bitmap.empty()) return out;
+    auto chunk = [&out](const char* type, const std::vector<uint8_t>& data) {
+        putBe32(out, static_cast<uint32_t>(data.size()));
+        const size_t typeAt = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        putBe32(out, crc32(std::span(out).subspan(typeAt)));
+    };
+
+    // Filtered scanlines: filter byte 0, then red, green, blue.
+    const size_t lineBytes = 1 + 3 * static_cast<size_t>(bitmap.width());
+    std::vector<uint8_t> raw;
+    raw.reserve(lineBytes * static_cast<size_t>(bitmap.height()));
+    for (int32_t y = 0; y < bitmap.height(); ++y) {
+        raw.push_back(0);
+        const uint8_t* row = bitmap.row(y);
+        for (int32_t x = 0; x < bitmap.width(); ++x) {
+            raw.push_back(row[3 * x + 2]);
+            raw.push_back(row[3 * x + 1]);
+            raw.push_back(row[3 * x]);
+        }
+    }
+
+    // zlib stream of stored blocks (at most 65535 bytes each) and the Adler-32 of the data.
+    std::vector<uint8_t> z{0x78, 0x01};
+    size_t at = 0;
+    do {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        const bool last = at + n == raw.size();
+        z.push_back(last ? 1 : 0);
+        put16(z, static_cast<uint32_t>(n));
+        put16(z, static_cast<uint32_t>(~n & 0xffff));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    } while (at < raw.size());
+    uint32_t a = 1, s = 0;
+    for (uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        s = (s + a) % 65521;
+    }
+    putBe32(z, (s << 16) | a);
+
+    const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    out.insert(out.end(), std::begin(signature), std::end(signature));
+    std::vector<uint8_t> header;
+    putBe32(header, static_cast<uint32_t>(bitmap.width()));
+    putBe32(header, static_cast<uint32_t>(bitmap.height()));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, filter 0, no interlace
+    chunk("IHDR", header);
+    chunk("IDAT", z);
+    chunk("IEND", {});
+    return out;
+}
+
+bool writePngFile(const std::filesystem::path& path, const Bitmap& bitmap) {
+    return writeFile(path, encodePng(bitmap));
+}
+
+}  // namespace kivro

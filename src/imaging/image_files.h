@@ -1,0 +1,39 @@
+#pragma once
+// Image files: BMP in and out (the format of the bitmap resources, the golden pictures and the
+// tools' inputs) and PNG out (pictures people look at). No outside library: BMP is the DIB layout
+// with two headers in front, and PNG is written with uncompressed deflate blocks.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "imaging/bitmap.h"
+#include "imaging/dib_image.h"
+
+namespace kivro {
+
+// Reads an uncompressed BMP of 1, 4, 8, 24 or 32 bits per pixel, bottom-up or top-down, with a
+// header of 40 bytes or more. Indexed files keep their depth and palette; 32-bit files become
+// 24-bit images (the fourth byte is dropped). False and an empty image on anything else,
+// including truncated or inconsistent files.
+bool decodeBmp(std::span<const uint8_t> bytes, DibImage& out);
+// The image as a BMP file (BITMAPINFOHEADER, its palette, its stored rows). Empty for an empty
+// image.
+std::vector<uint8_t> encodeBmp(const DibImage& image);
+
+bool readBmpFile(const std::filesystem::path& path, DibImage& out);
+// The file as a 24-bit Bitmap; empty when it cannot be read.
+Bitmap readBmpFile(const std::filesystem::path& path);
+bool writeBmpFile(const std::filesystem::path& path, const DibImage& image);
+bool writeBmpFile(const std::filesystem::path& path, const Bitmap& bitmap);
+
+// The bitmap as an 8-bit RGB PNG (no interlace, filter 0, stored deflate blocks). Empty for an
+// empty bitmap.
+std::vector<uint8_t> encodePng(const Bitmap& bitmap);
+bool writePngFile(const std::filesystem::path& path, const Bitmap& bitmap);
+
+// CRC-32 as PNG and zip compute it.
+uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0);
+
+}  // namespace kivro

@@ -1,0 +1,256 @@
+// Bitmap, DibImage and the image files.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "imaging/bitmap.h"
+#include "imaging/dib_image.h"
+#include "imaging/image_files.h"
+
+#ifdef KIVRO_TEST_HAVE_PNG
+#include <png.h>
+#endif
+
+namespace kivro {
+namespace {
+
+const std::filesystem::path kData = KIVRO_IMAGING_TEST_DATA;
+
+Bitmap pattern(int w, int h) {
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.setPixel(x, y, rgb(x * 7 + y, y * 13, (x ^ y) * 5));
+    return b;
+}
+
+TEST(Bitmap, LayoutIsTopDownBgrWithDibStride) {
+    Bitmap b(5, 2);
+    EXPECT_EQ(b.rowStride(), 16u);  // 15 bytes padded to a multiple of 4
+    b.setPixel(1, 0, rgb(10, 20, 30));
+    const uint8_t* top = b.row(0);
+    EXPECT_EQ(top[3], 30);  // blue first
+    EXPECT_EQ(top[4], 20);
+    EXPECT_EQ(top[5], 10);
+    EXPECT_EQ(b.pixel(1, 0), rgb(10, 20, 30));
+    EXPECT_EQ(b.pixel(1, 1), 0u);
+}
+
+TEST(Bitmap, BadSizesGiveEmptyImagesAndMovesLeaveEmptySources) {
+    for (auto [w, h] : std::vector<std::pair<int, int>>{
+             {0, 5}, {5, 0}, {-3, 4}, {kMaxImageSide + 1, 1}, {30000, 30000}}) {
+        const Bitmap b(w, h);
+        EXPECT_TRUE(b.empty()) << w << "x" << h;
+        EXPECT_EQ(b.width(), 0);
+        EXPECT_EQ(b.pixel(0, 0), 0u);
+    }
+    Bitmap a = pattern(4, 3);
+    const Bitmap copy = a.clone();
+    Bitmap moved = std::move(a);
+    EXPECT_TRUE(a.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is defined
+    EXPECT_TRUE(moved == copy);
+}
+
+TEST(DibImage, DepthRoundingStrideAndPalettes) {
+    struct Case {
+        int requested, stored;
+        uint32_t palette;
+    };
+    for (const Case c : {Case{1, 1, 2},
+                         {2, 4, 16},
+                         {4, 4, 16},
+                         {5, 8, 256},
+                         {8, 8, 256},
+                         {16, 24, 0},
+                         {24, 24, 0},
+                         {32, 24, 0}}) {
+        DibImage d;
+        ASSERT_TRUE(d.create(13, 2, c.requested));
+        EXPECT_EQ(d.bitsPerPixel(), c.stored) << c.requested;
+        EXPECT_EQ(d.paletteSize(), c.palette) << c.requested;
+        EXPECT_EQ(d.isIndexed(), c.palette != 0);
+        EXPECT_EQ(d.rowStride(), ((13u * c.stored + 31) / 32) * 4);
+    }
+    DibImage d;
+    EXPECT_FALSE(d.create(5, 5, 0));
+    EXPECT_FALSE(d.create(0, 5, 24));
+    EXPECT_TRUE(d.empty());
+    EXPECT_EQ(d.bits(), nullptr);
+    EXPECT_EQ(d.width(), 0);
+}
+
+TEST(DibImage, RowsAreStoredBottomUp) {
+    // A 24-bit image of width 5 has rowStride 16; its top row is the last stored row.
+    Bitmap b(5, 3);
+    b.setPixel(0, 0, rgb(1, 2, 3));
+    b.setPixel(4, 2, rgb(7, 8, 9));
+    DibImage d;
+    ASSERT_TRUE(d.createFromBitmap(b));
+    EXPECT_EQ(d.rowStride(), 16u);
+    const uint8_t* topRow = d.bits() + 2 * 16;
+    EXPECT_EQ(topRow[0], 3);
+    EXPECT_EQ(topRow[2], 1);
+    EXPECT_EQ(d.pixelColor(0, 2), (RgbQuad{3, 2, 1, 0}));
+    EXPECT_EQ(d.pixelColor(4, 0), (RgbQuad{9, 8, 7, 0}));
+    d.setPixelColor(4, 0, rgb(100, 101, 102));  // y from the bottom: the image's bottom row
+    d.setPixelColor(5, 0, rgb(1, 1, 1));        // outside: ignored
+    d.setPixelColor(-1, 0, rgb(1, 1, 1));
+    EXPECT_EQ(d.toBitmap().pixel(4, 2), rgb(100, 101, 102));
+    EXPECT_EQ(d.pixelColor(-1, 0), RgbQuad{});
+}
+
+TEST(DibImage, IndexedImagesStoreTheNearestPaletteEntry) {
+    for (int depth : {1, 4, 8}) {
+        DibImage d;
+        ASSERT_TRUE(d.create(9, 3, depth));
+        d.setPixelColor(8, 1, rgb(250, 10, 5));  // near red (white for 1 bit)
+        d.setPixelColor(0, 2, rgb(0, 0, 0));
+        d.setPixelColor(3, 0, rgb(255, 255, 255));  // white is in every default palette
+        EXPECT_EQ(d.pixelColor(3, 0), (RgbQuad{255, 255, 255, 0})) << depth;
+        EXPECT_EQ(d.pixelColor(0, 2), (RgbQuad{0, 0, 0, 0})) << depth;
+        const RgbQuad red = d.pixelColor(8, 1);
+        if (depth == 1) {
+            EXPECT_EQ(red, (RgbQuad{0, 0, 0, 0}));  // (250,10,5) is nearer black than white
+        } else {
+            EXPECT_EQ(red, (RgbQuad{0, 0, 255, 0})) << depth;
+        }
+        // Neighbours sharing a byte are not disturbed.
+        EXPECT_EQ(d.pixelColor(7, 1), (RgbQuad{0, 0, 0, 0})) << depth;
+        const Bitmap b = d.toBitmap();
+        EXPECT_EQ(b.pixel(3, 2), rgb(255, 255, 255));
+    }
+}
+
+TEST(BmpFiles, ReadsFilesWrittenByAnotherWriter) {
+    // 4 bits, top-down, 3 listed palette entries, a 108-byte header.
+    DibImage d;
+    ASSERT_TRUE(readBmpFile(kData / "indexed4_topdown.bmp", d));
+    EXPECT_EQ(d.bitsPerPixel(), 4);
+    EXPECT_EQ(d.paletteSize(), 16u);
+    const Bitmap b = d.toBitmap();
+    const ColorRef red = rgb(200, 10, 20), green = rgb(30, 210, 40), blue = rgb(50, 60, 220);
+    const ColorRef expected[3][5] = {{red, green, blue, red, green},
+                                     {blue, blue, blue, blue, blue},
+                                     {green, red, red, red, blue}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(b.pixel(x, y), expected[y][x]) << x << "," << y;
+
+    const Bitmap rgb24 = readBmpFile(kData / "rgb24_bottomup.bmp");
+    ASSERT_EQ(rgb24.size(), (Size{3, 2}));
+    EXPECT_EQ(rgb24.pixel(0, 0), rgb(255, 0, 0));
+    EXPECT_EQ(rgb24.pixel(2, 0), rgb(0, 0, 255));
+    EXPECT_EQ(rgb24.pixel(1, 1), rgb(4, 5, 6));
+    EXPECT_TRUE(readBmpFile(kData / "no_such_file.bmp").empty());
+}
+
+TEST(BmpFiles, RoundTripKeepsDepthPaletteAndPixels) {
+    for (int depth : {1, 4, 8, 24}) {
+        DibImage d;
+        ASSERT_TRUE(d.createFromBitmap(pattern(11, 7), depth));
+        const std::vector<uint8_t> file = encodeBmp(d);
+        ASSERT_EQ(file.size(), 54 + 4 * d.paletteSize() + d.rowStride() * 7u);
+        DibImage back;
+        ASSERT_TRUE(decodeBmp(file, back)) << depth;
+        EXPECT_EQ(back.bitsPerPixel(), depth);
+        EXPECT_TRUE(back.toBitmap() == d.toBitmap()) << depth;
+        EXPECT_EQ(std::memcmp(back.bits(), d.bits(), d.rowStride() * 7u), 0);
+    }
+}
+
+TEST(BmpFiles, DamagedFilesAreRejected) {
+    DibImage d;
+    ASSERT_TRUE(d.createFromBitmap(pattern(6, 4), 4));
+    const std::vector<uint8_t> good = encodeBmp(d);
+    auto patched = [&](size_t at, std::vector<uint8_t> bytes) {
+        std::vector<uint8_t> f = good;
+        std::copy(bytes.begin(), bytes.end(), f.begin() + static_cast<std::ptrdiff_t>(at));
+        return f;
+    };
+    const std::vector<std::vector<uint8_t>> bad = {
+        {},
+        std::vector<uint8_t>(good.begin(), good.begin() + 60),  // cut in the palette
+        patched(0, {'X', 'M'}),                                 // not a BMP
+        std::vector<uint8_t>(good.begin(), good.end() - 1),     // last row cut
+        patched(10, {0xff, 0xff, 0xff, 0x7f}),                  // pixels beyond the file
+        patched(14, {0xff, 0xff, 0, 0}),                        // header longer than the file
+        patched(18, {0, 0, 0, 0}),                              // width 0
+        patched(18, {0xff, 0xff, 0xff, 0x7f}),                  // width beyond the limits
+        patched(22, {0, 0, 0, 0x80}),                           // height INT32_MIN
+        patched(28, {16, 0}),                                   // 16 bits: not read
+        patched(30, {2, 0, 0, 0}),                              // compressed
+    };
+    for (size_t i = 0; i < bad.size(); ++i) {
+        DibImage out;
+        EXPECT_FALSE(decodeBmp(bad[i], out)) << i;
+        EXPECT_TRUE(out.empty()) << i;
+    }
+}
+
+uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
+    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
+           b[at + 3];
+}
+
+TEST(PngFiles, ChunksCarryValidCrcsAndTheRowsUncompressed) {
+    const Bitmap b = pattern(300, 250);  // more than one stored block
+    const std::vector<uint8_t> png = encodePng(b);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8), 0);
+    std::vector<uint8_t> z;
+    std::vector<std::string> types;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t len = be32(png, at);
+        types.emplace_back(reinterpret_cast<const char*>(&png[at + 4]), 4);
+        const uint32_t crc = crc32(std::span(png).subspan(at + 4, len + 4));
+        EXPECT_EQ(crc, be32(png, at + 8 + len)) << types.back();
+        if (types.back() == "IDAT") z.insert(z.end(), &png[at + 8], &png[at + 8 + len]);
+        at += 12 + len;
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    // Inflate the stored blocks by hand and compare with the picture.
+    std::vector<uint8_t> raw;
+    size_t at = 2;
+    for (bool last = false; !last;) {
+        last = z[at] & 1;
+        ASSERT_EQ(z[at] & 6, 0);  // stored
+        const size_t n = z[at + 1] | (z[at + 2] << 8);
+        ASSERT_EQ(n ^ 0xffff, static_cast<size_t>(z[at + 3] | (z[at + 4] << 8)));
+        raw.insert(raw.end(), &z[at + 5], &z[at + 5 + n]);
+        at += 5 + n;
+    }
+    ASSERT_EQ(raw.size(), 250u * (1 + 300 * 3));
+    EXPECT_EQ(raw[0], 0);
+    const size_t y = 17, x = 123;
+    const uint8_t* p = &raw[y * 901 + 1 + 3 * x];
+    EXPECT_EQ(rgb(p[0], p[1], p[2]), b.pixel(x, y));
+    EXPECT_TRUE(encodePng(Bitmap()).empty());
+}
+
+#ifdef KIVRO_TEST_HAVE_PNG
+TEST(PngFiles, LibpngReadsThePicturesBack) {
+    const Bitmap b = pattern(37, 21);
+    const std::vector<uint8_t> file = encodePng(b);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, file.data(), file.size()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 37u);
+    ASSERT_EQ(image.height, 21u);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 37; ++x) {
+            const uint8_t* p = &pixels[(y * 37 + x) * 3];
+            ASSERT_EQ(rgb(p[0], p[1], p[2]), b.pixel(x, y)) << x << "," << y;
+        }
+}
+#endif
+
+}  // namespace
+}  // namespace kivro
