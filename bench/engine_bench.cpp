@@ -99,13 +99,16 @@ BENCHMARK_CAPTURE(BM_Product, end_game_8, endGame);
 BENCHMARK_CAPTURE(BM_Reference, end_game_8, endGame);
 
 // Collects each benchmark's rate so the ratio can be printed after the table.
+// With repetitions, the median stands for the benchmark.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
+    RateReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
             auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) rates[run.benchmark_name()] = it->second.value / 4;
+            if (it != run.counters.end()) rates[run.run_name.str()] = it->second.value / 4;
         }
     }
     std::map<std::string, double> rates;
