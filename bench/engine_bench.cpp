@@ -28,8 +28,10 @@ Fixture makeFixture(std::string_view hand, std::initializer_list<testing::Column
     Fixture f{testing::positionOf(hand, columns), UnseenDeck(), false};
     f.unseen.markSeen(f.position.hand.front());
     for (const auto& column : f.position.columns)
-        for (const card& c : column) f.unseen.markSeen(c);
-    for (std::string_view text : seen) f.unseen.markSeen(testing::cardOf(text));
+        for (const card& c : column)
+            f.unseen.markSeen(c);
+    for (std::string_view text : seen)
+        f.unseen.markSeen(testing::cardOf(text));
     f.endGame = f.unseen.unseenCount() <= kEndGameCards;
     return f;
 }
@@ -101,7 +103,7 @@ BENCHMARK_CAPTURE(BM_Reference, end_game_8, endGame);
 // Collects each benchmark's rate so the ratio can be printed after the table.
 // With repetitions, the median stands for the benchmark.
 class RateReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     RateReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -127,8 +129,9 @@ int main(int argc, char** argv) {
         const double product = reporter.rates["BM_Product/" + std::string(name)];
         const double reference = reporter.rates["BM_Reference/" + std::string(name)];
         if (product > 0 && reference > 0)
-            std::printf("%-12s product %10.0f games/250ms  reference %8.0f games/250ms  ratio %.1fx\n",
-                        name, product, reference, product / reference);
+            std::printf(
+                "%-12s product %10.0f games/250ms  reference %8.0f games/250ms  ratio %.1fx\n",
+                name, product, reference, product / reference);
     }
     benchmark::Shutdown();
     return 0;

@@ -6,7 +6,7 @@
 namespace kivro {
 
 class card {
-public:
+  public:
     card() = default;
     card(char suitLetter, char rankLetter, int32_t centreX = -1, int32_t centreY = -1)
         : suit(suitLetter), rank(rankLetter), x(centreX), y(centreY) {}
@@ -45,7 +45,9 @@ constexpr int cardValue(char rank) {
             return 0;
     }
 }
-inline int cardValue(const card& c) { return cardValue(c.rank); }
+inline int cardValue(const card& c) {
+    return cardValue(c.rank);
+}
 
 // 2..9 -> '2'..'9', 10 'T', 11 'J', 12 'Q', 13 'K', 14 'A', anything else '.'.
 constexpr char rankLetter(int n) {

@@ -57,7 +57,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(const EngineInputs& inputs, EngineOptions options = {});
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -82,7 +82,7 @@ public:
     const UnseenDeck& unseen() const { return unseen_; }
     bool bonus() const { return bonus_; }
 
-private:
+  private:
     static uint64_t pack(Point p);
     static Point unpack(uint64_t v);
     void setResult(Point p) { result_.store(pack(p), std::memory_order_relaxed); }

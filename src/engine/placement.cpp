@@ -27,8 +27,8 @@ int chooseColumnGimmes(const BoardColumns& columns, int v, CrtRandom& rng) {
 
     int a = -1;
     for (int i = 0; i < kColumnCount; ++i) {
-        const bool lowEnough = i == 0 && v >= 5 && v <= 10 &&
-                               ((k[0] == 4 && t[0] < 21) || t[0] <= 4 * (k[0] + 1));
+        const bool lowEnough =
+            i == 0 && v >= 5 && v <= 10 && ((k[0] == 4 && t[0] < 21) || t[0] <= 4 * (k[0] + 1));
         if (!isOpen(i) && !lowEnough) continue;
         if (k[i] == 4 && t[i] < 21) a = i;
         if (t[i] <= 4 * (k[i] + 1)) a = i;

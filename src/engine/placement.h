@@ -42,8 +42,8 @@ struct BoardColumns {
             total[c] -= 10;
             --softAces[c];
         }
-        key[c] = static_cast<uint8_t>((total[c] < 31 ? total[c] : 31) |
-                                      (softAces[c] > 0 ? 32 : 0) | (cards[c] == 1 ? 64 : 0));
+        key[c] = static_cast<uint8_t>((total[c] < 31 ? total[c] : 31) | (softAces[c] > 0 ? 32 : 0) |
+                                      (cards[c] == 1 ? 64 : 0));
     }
     void empty(int c) {
         total[c] = softAces[c] = cards[c] = sum[c] = aces[c] = 0;
@@ -81,7 +81,9 @@ constexpr bool isColumnOpen(PlayStyle style, int c, int v) {
 
 namespace detail {
 
-constexpr int highestColumn(unsigned mask) { return std::bit_width(mask) - 1; }
+constexpr int highestColumn(unsigned mask) {
+    return std::bit_width(mask) - 1;
+}
 
 // Facts of a column under the ordinary soft-ace rule, for a card of value v, by column key.
 enum ColumnFact : unsigned {

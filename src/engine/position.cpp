@@ -6,7 +6,8 @@ namespace kivro {
 
 void mainType::clear() {
     hand.clear();
-    for (auto& column : columns) column.clear();
+    for (auto& column : columns)
+        column.clear();
 }
 
 bool samePosition(const mainType& a, const mainType& b) {
@@ -41,7 +42,8 @@ int columnValueCount(const mainType& p, int c, int v) {
 int columnTotal(const mainType& p, int c, int extra, PlayStyle style) {
     assert(c >= 0 && c < kColumnCount);
     int total = extra;
-    for (const card& entry : p.columns[c]) total += cardValue(entry);
+    for (const card& entry : p.columns[c])
+        total += cardValue(entry);
     const int aces = columnValueCount(p, c, 11) + (extra == 11 ? 1 : 0);
     return softTotal(total, aces, acesDropBelow21(c, style));
 }

@@ -12,7 +12,7 @@ namespace kivro {
 inline constexpr int kColumnCount = 4;
 
 class mainType {
-public:
+  public:
     mainType() = default;
     mainType(const mainType&) = default;
     mainType& operator=(const mainType&) = default;

@@ -8,7 +8,7 @@
 namespace kivro {
 
 class CrtRandom {
-public:
+  public:
     static constexpr int kMax = 0x7fff;
 
     explicit constexpr CrtRandom(uint32_t seed = 1) : state_(seed) {}
@@ -21,7 +21,7 @@ public:
     }
     constexpr uint32_t state() const { return state_; }
 
-private:
+  private:
     uint32_t state_;
 };
 

@@ -14,7 +14,6 @@ DeckValues::DeckValues(const UnseenDeck& table) {
         }
 }
 
-
 PlayoutResult playOut(const BoardColumns& start, int handValue, DeckValues deck, PlayStyle style,
                       bool endGame, CrtRandom& rng) {
     const bool gimmes = style == PlayStyle::FiveCardGimmes;
@@ -26,8 +25,8 @@ PlayoutResult playOut(const BoardColumns& start, int handValue, DeckValues deck,
     for (;;) {
         // The decision is taken before the previous step's finished columns are emptied; it
         // draws its numbers even for the empty hand that ends the game.
-        const int a = chooseColumn(columns, handValue < 0 ? 0 : handValue, style, deck.size(),
-                                   endGame, rng);
+        const int a =
+            chooseColumn(columns, handValue < 0 ? 0 : handValue, style, deck.size(), endGame, rng);
         for (int i = first; i <= last; ++i) {
             const int z = columnTotal(columns, i, 0, style);
             if (z == 21) {
@@ -65,14 +64,14 @@ std::optional<Point> dropPoint(const mainType& position, int c) {
 
 // Ends a phase after its time: wall-clock milliseconds, or virtual time counted from placements.
 class PhaseClock {
-public:
+  public:
     explicit PhaseClock(const ThinkBudget& budget)
         : budget_(budget), start_(std::chrono::steady_clock::now()) {}
 
     void count(int placements) {
         // A game that placed nothing still costs time, so a phase always ends.
-        virtualNs_ += static_cast<uint64_t>(placements > 0 ? placements : 1) *
-                      budget_.virtualNsPerPlacement;
+        virtualNs_ +=
+            static_cast<uint64_t>(placements > 0 ? placements : 1) * budget_.virtualNsPerPlacement;
     }
     bool expired() const {
         if (budget_.virtualNsPerPlacement != 0)
@@ -81,7 +80,7 @@ public:
                std::chrono::milliseconds(budget_.phaseMs);
     }
 
-private:
+  private:
     ThinkBudget budget_;
     std::chrono::steady_clock::time_point start_;
     uint64_t virtualNs_ = 0;
@@ -108,7 +107,8 @@ PhaseBest runPhase(const BoardColumns& columns, int handValue, const DeckValues&
 Point bonusVerdict(const mainType& position, PlayStyle style) {
     Point p = kNoPoint;
     for (int c = 0; c < kColumnCount; ++c)
-        if (auto centre = dropPoint(position, c); centre && columnTotal(position, c, 0, style) == 21)
+        if (auto centre = dropPoint(position, c);
+            centre && columnTotal(position, c, 0, style) == 21)
             p = *centre;
     return p;
 }

@@ -23,7 +23,7 @@ inline constexpr int kEndGameCards = 10;
 // (entries only become empty), so its value follows from its index; drawing the (r mod n)-th
 // known card in index order is finding the (r mod n)-th set bit.
 class DeckValues {
-public:
+  public:
     DeckValues() = default;
     explicit DeckValues(const UnseenDeck& table);
 
@@ -31,7 +31,7 @@ public:
     // The drawn card's value, or -1 (and no number drawn) when the deck is used up.
     [[gnu::always_inline]] int draw(CrtRandom& rng);
 
-private:
+  private:
     uint64_t known_ = 0;
     int size_ = 0;
 };
@@ -83,7 +83,8 @@ constexpr int selectBit(uint64_t bits, int k) {
     counts = (counts + (counts >> 4)) & 0x0f0f0f0f0f0f0f0fu;
     const uint64_t running = counts * kOnes;  // byte i: set bits in bytes 0..i (at most 64)
     // High bit of byte i set where running_i <= k; those bytes lie before the one wanted.
-    const uint64_t before = ((uint64_t{static_cast<uint32_t>(k)} * kOnes | kHighs) - running) & kHighs;
+    const uint64_t before =
+        ((uint64_t{static_cast<uint32_t>(k)} * kOnes | kHighs) - running) & kHighs;
     const int byte = static_cast<int>(((before >> 7) * kOnes) >> 56);
     const int skipped = static_cast<int>(((running << 8) >> (8 * byte)) & 0xff);
     return 8 * byte + kBitInByte[(bits >> (8 * byte)) & 0xff][k - skipped];

@@ -7,7 +7,8 @@ constexpr char kSuitOrder[4] = {'H', 'S', 'D', 'C'};
 }
 
 void UnseenDeck::reset() {
-    for (int i = 0; i < kSize; ++i) entries_[i] = card(kSuitOrder[i / 13], rankLetter(14 - i % 13));
+    for (int i = 0; i < kSize; ++i)
+        entries_[i] = card(kSuitOrder[i / 13], rankLetter(14 - i % 13));
 }
 
 void UnseenDeck::markSeen(const card& c) {

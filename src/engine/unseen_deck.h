@@ -11,7 +11,7 @@
 namespace kivro {
 
 class UnseenDeck {
-public:
+  public:
     static constexpr int kSize = 52;
 
     UnseenDeck() { reset(); }
@@ -30,7 +30,7 @@ public:
     const card& entry(int i) const { return entries_[i]; }
     const std::array<card, kSize>& entries() const { return entries_; }
 
-private:
+  private:
     std::array<card, kSize> entries_;
 };
 

@@ -64,7 +64,7 @@ BOOL CALLBACK findWindow(HWND hwnd, LPARAM param) {
 }
 
 class SmokeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WNDCLASSA wc = {};
         wc.lpfnWndProc = windowProc;
@@ -129,7 +129,8 @@ TEST_F(SmokeTest, WindowIsFoundCapturedAndClicked) {
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
     inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
     ASSERT_EQ(SendInput(3, inputs, sizeof(INPUT)), 3u);
-    for (int i = 0; i < 100 && g_click.x < 0; ++i) pumpFor(20);
+    for (int i = 0; i < 100 && g_click.x < 0; ++i)
+        pumpFor(20);
     EXPECT_NEAR(g_click.x, 75, 1);
     EXPECT_NEAR(g_click.y, 55, 1);
     EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);  // no button left down

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
             if (std::strcmp(value, "all") != 0)
                 styles.push_back(static_cast<PlayStyle>(number(value, 0, 5, "bad --style")));
         } else if (arg == "--budget-ms") {
-            options.budget.phaseMs = static_cast<uint32_t>(number(value, 1, 250, "bad --budget-ms"));
+            options.budget.phaseMs =
+                static_cast<uint32_t>(number(value, 1, 250, "bad --budget-ms"));
         } else if (arg == "--seed") {
             options.seed = static_cast<uint32_t>(number(value, 0, 0xffffffffL, "bad --seed"));
         } else {
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
         }
     }
     if (styles.empty())
-        for (int s = 0; s < kPlayStyleCount; ++s) styles.push_back(static_cast<PlayStyle>(s));
+        for (int s = 0; s < kPlayStyleCount; ++s)
+            styles.push_back(static_cast<PlayStyle>(s));
     if (wallClock) options.budget.virtualNsPerPlacement = 0;
 
     const bool terminal = isatty(fileno(stderr));

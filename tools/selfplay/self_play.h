@@ -15,7 +15,7 @@ namespace kivro {
 // that makes 21 clears its column and counts a 21, five cards below 21 clear it, over 21 busts
 // it; a declined card is discarded. The game ends when the deck is used up.
 class ModelGame {
-public:
+  public:
     static constexpr int kSlots = 5;
 
     explicit ModelGame(uint32_t seed);
@@ -34,7 +34,7 @@ public:
     int busts = 0;
     int declines = 0;
 
-private:
+  private:
     std::vector<card> deck_;
     size_t next_ = 0;
     std::array<std::vector<card>, kColumnCount> columns_;

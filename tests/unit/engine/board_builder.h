@@ -17,7 +17,9 @@ inline card cardOf(std::string_view text, int x = -1, int y = -1) {
 }
 
 // Where the first slot of column c is: the point a card is dropped on.
-inline Point dropPointOf(int c) { return {100 + 100 * c, 200}; }
+inline Point dropPointOf(int c) {
+    return {100 + 100 * c, 200};
+}
 
 using ColumnCards = std::initializer_list<std::string_view>;
 
@@ -47,7 +49,8 @@ inline mainType positionOf(std::string_view hand, std::initializer_list<ColumnCa
 inline UnseenDeck noneUnseen() {
     UnseenDeck deck;
     const UnseenDeck full;
-    for (const card& c : full.entries()) deck.markSeen(c);
+    for (const card& c : full.entries())
+        deck.markSeen(c);
     return deck;
 }
 

@@ -22,13 +22,14 @@ using testing::positionOf;
 // A 26-character screen-state text with 'X' at the given positions.
 std::string stateText(std::initializer_list<int> shown) {
     std::string text(26, '.');
-    for (int i : shown) text[i] = 'X';
+    for (int i : shown)
+        text[i] = 'X';
     return text;
 }
 
 // The engine with its worker held: a run starts and stays in progress until finishRun().
 class EntryTest : public ::testing::Test {
-protected:
+  protected:
     EntryTest() {
         inputs.screenNumber = kScreenPlay;
         inputs.currentPosition = positionOf("9H", {{"KS"}, {"5D", "4C"}, {}, {"7S"}});
@@ -173,7 +174,8 @@ TEST_F(EntryTest, DeclineClicksTheDiscardBarOnlyWhenShown) {
 
 TEST_F(EntryTest, DropPointAtTheOriginIsStillADrop) {
     inputs.currentPosition = positionOf("KH", {{"5S", "6D"}, {}, {}, {}});
-    for (auto& column : inputs.currentPosition.columns) column[0].x = column[0].y = 0;
+    for (auto& column : inputs.currentPosition.columns)
+        column[0].x = column[0].y = 0;
     engine().nextMoves(stateText({20}));
     finishRun();
     EXPECT_EQ(engine().resultPoint(), (Point{0, 0}));
@@ -230,7 +232,8 @@ TEST(EngineThreadTest, WorkerPublishesAndOutlivesNothing) {
         // A worker quicker than the call itself may already have published.
         const MoveList first = engine.nextMoves(text);
         EXPECT_TRUE(first.empty() || first == MoveList{kMoveDropCard});
-        while (engine.thinking()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (engine.thinking())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(engine.nextMoves(text), MoveList{kMoveDropCard});
     }
     for (int i = 0; i < 20; ++i) {

@@ -19,12 +19,14 @@ TEST(CardTest, ValuesAndRankLetters) {
     const struct {
         char rank;
         int value;
-    } values[] = {{'2', 2}, {'9', 9}, {'T', 10}, {'J', 10}, {'Q', 10}, {'K', 10},
-                  {'A', 11}, {'.', 0}, {'1', 0}, {'X', 0}, {'a', 0}};
-    for (const auto& c : values) EXPECT_EQ(cardValue(card('H', c.rank)), c.value) << c.rank;
+    } values[] = {{'2', 2},  {'9', 9}, {'T', 10}, {'J', 10}, {'Q', 10}, {'K', 10},
+                  {'A', 11}, {'.', 0}, {'1', 0},  {'X', 0},  {'a', 0}};
+    for (const auto& c : values)
+        EXPECT_EQ(cardValue(card('H', c.rank)), c.value) << c.rank;
 
     const char letters[] = "..23456789TJQKA.";
-    for (int n = 0; n <= 15; ++n) EXPECT_EQ(rankLetter(n), letters[n]) << n;
+    for (int n = 0; n <= 15; ++n)
+        EXPECT_EQ(rankLetter(n), letters[n]) << n;
     EXPECT_EQ(rankLetter(-3), '.');
 }
 
@@ -84,7 +86,8 @@ TEST(PositionTest, CountsAndEquality) {
 
     mainType moved = p;
     for (auto& column : moved.columns)
-        for (card& c : column) c.x += 7;
+        for (card& c : column)
+            c.x += 7;
     EXPECT_TRUE(samePosition(p, moved));
 
     mainType extraSlot = p;
@@ -98,7 +101,8 @@ TEST(PositionTest, CountsAndEquality) {
     mainType cleared = p;
     cleared.clear();
     EXPECT_TRUE(cleared.hand.empty());
-    for (const auto& column : cleared.columns) EXPECT_TRUE(column.empty());
+    for (const auto& column : cleared.columns)
+        EXPECT_TRUE(column.empty());
 }
 
 TEST(UnseenDeckTest, ResetOrderAndCounts) {
@@ -149,7 +153,8 @@ TEST(UnseenDeckTest, DrawRandom) {
 TEST(RandomTest, WindowsRuntimeSequence) {
     // The first numbers rand() gives on Windows without srand (or after srand(1)).
     CrtRandom one(1);
-    for (int expected : {41, 18467, 6334, 26500, 19169, 15724, 11478}) EXPECT_EQ(one.next(), expected);
+    for (int expected : {41, 18467, 6334, 26500, 19169, 15724, 11478})
+        EXPECT_EQ(one.next(), expected);
 
     // Each thread has its own generator, starting as if seeded with 1.
     threadRandom().seed(5);

@@ -27,7 +27,8 @@ Decision decide(const mainType& p, PlayStyle style, int unseen = 40, bool endGam
     threadRandom().seed(seed);
     const int column = chooseColumn(p, style, unseen, endGame);
     int draws = 0;
-    for (CrtRandom probe(seed); probe.state() != threadRandom().state(); probe.next()) ++draws;
+    for (CrtRandom probe(seed); probe.state() != threadRandom().state(); probe.next())
+        ++draws;
     return {column, draws};
 }
 
@@ -38,7 +39,8 @@ int drawsUntil(uint32_t seed, int column);
 int nthNumber(uint32_t seed, int n) {
     CrtRandom rng(seed);
     int r = 0;
-    for (int i = 0; i < n; ++i) r = rng.next();
+    for (int i = 0; i < n; ++i)
+        r = rng.next();
     return r;
 }
 
@@ -75,12 +77,14 @@ TEST(PlacementTest, LadderOfPreferences) {
         {"gimmes: column 0 keeps its average at most 4", PlayStyle::FiveCardGimmes,
          positionOf("5H", {{"2S", "2D"}, {"TC"}, {}, {}}), 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(decide(c.position, c.style).column, c.column) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(decide(c.position, c.style).column, c.column) << c.name;
 }
 
 TEST(PlacementTest, FallbacksDrawAsTheStyleSays) {
     // Two cards in every column and no preference applies.
-    const mainType at11 = positionOf("5H", {{"5S", "6D"}, {"4C", "7D"}, {"8S", "3H"}, {"9C", "2D"}});
+    const mainType at11 =
+        positionOf("5H", {{"5S", "6D"}, {"4C", "7D"}, {"8S", "3H"}, {"9C", "2D"}});
     // Every column is at 11: Normal draws all ten numbers and takes the tenth.
     for (uint32_t seed : {1u, 77u, 4242u}) {
         const Decision d = decide(at11, PlayStyle::Normal, 40, false, seed);
@@ -133,7 +137,8 @@ TEST(PlacementTest, FallbacksDrawAsTheStyleSays) {
 
 TEST(PlacementTest, GimmesNeverMake21InColumnZero) {
     // The ace would make 21 in column 0; it goes to a random column among 1..3 instead.
-    const mainType p = positionOf("AH", {{"4S", "3D", "3C"}, {"9S", "8D"}, {"QS", "9H"}, {"TC", "7D"}});
+    const mainType p =
+        positionOf("AH", {{"4S", "3D", "3C"}, {"9S", "8D"}, {"QS", "9H"}, {"TC", "7D"}});
     for (uint32_t seed = 1; seed < 20; ++seed) {
         const Decision d = decide(p, PlayStyle::FiveCardGimmes, 40, false, seed);
         EXPECT_EQ(d.column, 1 + nthNumber(seed, 1) % 3);

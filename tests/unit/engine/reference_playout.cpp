@@ -22,7 +22,9 @@ bool open(PlayStyle s, int i, int v) {
     }
 }
 
-int rnd() { return threadRandom().next(); }
+int rnd() {
+    return threadRandom().next();
+}
 
 }  // namespace
 
@@ -107,8 +109,8 @@ int chooseColumn(const mainType& p, PlayStyle s, int n, bool endGame) {
     return a;
 }
 
-void playOut(mainType q, UnseenDeck& working, int& score, std::vector<int>& moves,
-             PlayStyle style, bool endGame) {
+void playOut(mainType q, UnseenDeck& working, int& score, std::vector<int>& moves, PlayStyle style,
+             bool endGame) {
     const int a = chooseColumn(q, style, working.unseenCount(), endGame);
     for (int i = 0; i < 4; i++) {
         const int z = columnTotal(q, i, 0, style);

@@ -12,7 +12,7 @@ namespace kivro::reference {
 
 int chooseColumn(const mainType& p, PlayStyle style, int unseenCount, bool endGame);
 
-void playOut(mainType q, UnseenDeck& working, int& score, std::vector<int>& moves,
-             PlayStyle style, bool endGame);
+void playOut(mainType q, UnseenDeck& working, int& score, std::vector<int>& moves, PlayStyle style,
+             bool endGame);
 
 }  // namespace kivro::reference

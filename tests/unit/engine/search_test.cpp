@@ -18,9 +18,9 @@ using testing::cardOf;
 using testing::dropPointOf;
 using testing::positionOf;
 
-constexpr PlayStyle kAllStyles[] = {PlayStyle::Normal,         PlayStyle::NoBust,
-                                    PlayStyle::TwoCardTwentyOnes, PlayStyle::LuckySevens,
-                                    PlayStyle::FiveCardGimmes, PlayStyle::PerfectOnly};
+constexpr PlayStyle kAllStyles[] = {
+    PlayStyle::Normal,      PlayStyle::NoBust,         PlayStyle::TwoCardTwentyOnes,
+    PlayStyle::LuckySevens, PlayStyle::FiveCardGimmes, PlayStyle::PerfectOnly};
 
 struct Deal {
     mainType position;
@@ -46,9 +46,11 @@ Deal randomDeal(CrtRandom& rng) {
         d.position.columns[c][0].y = dropPointOf(c).y;
     }
     d.position.hand.push_back(rng.next() % 20 == 0 ? card() : deck[next++]);
-    for (size_t i = 0; i < next; ++i) d.unseen.markSeen(deck[i]);
+    for (size_t i = 0; i < next; ++i)
+        d.unseen.markSeen(deck[i]);
     const int gone = rng.next() % 48;
-    for (int i = 0; i < gone && next < deck.size(); ++i) d.unseen.markSeen(deck[next++]);
+    for (int i = 0; i < gone && next < deck.size(); ++i)
+        d.unseen.markSeen(deck[next++]);
     return d;
 }
 
@@ -117,8 +119,10 @@ UnseenDeck unseenFor(const mainType& position, std::initializer_list<std::string
     UnseenDeck unseen;
     unseen.markSeen(position.hand.front());
     for (const auto& column : position.columns)
-        for (const card& c : column) unseen.markSeen(c);
-    for (std::string_view text : alsoSeen) unseen.markSeen(cardOf(text));
+        for (const card& c : column)
+            unseen.markSeen(c);
+    for (std::string_view text : alsoSeen)
+        unseen.markSeen(cardOf(text));
     if (keepUnseen > 0) {
         int kept = 0;
         for (int i = 0; i < UnseenDeck::kSize; ++i)
@@ -161,12 +165,12 @@ TEST(ThinkTest, StyleVerdicts) {
     };
 
     {  // NoBust, hand 9, totals 20, 19, 18, 13: every column busts and nothing below 21 is left.
-        auto [p, unseen] = positionAndDeck("9H", {{"QS", "TD"}, {"9C", "TS"}, {"8H", "KD"},
-                                                  {"7S", "6D"}});
+        auto [p, unseen] =
+            positionAndDeck("9H", {{"QS", "TD"}, {"9C", "TS"}, {"8H", "KD"}, {"7S", "6D"}});
         EXPECT_EQ(runThink(p, unseen, PlayStyle::NoBust, 0), kDeclinePoint);
         // With totals 20, 19, 18, 11 the card is safe only in column 3.
-        auto [q, unseen2] = positionAndDeck("9H", {{"QS", "TD"}, {"9C", "TS"}, {"8H", "KD"},
-                                                   {"7S", "4D"}});
+        auto [q, unseen2] =
+            positionAndDeck("9H", {{"QS", "TD"}, {"9C", "TS"}, {"8H", "KD"}, {"7S", "4D"}});
         for (uint32_t seed : {1u, 2u, 3u})
             EXPECT_EQ(runThink(q, unseen2, PlayStyle::NoBust, 0, seed), dropPointOf(3));
     }
@@ -182,8 +186,7 @@ TEST(ThinkTest, StyleVerdicts) {
         const UnseenDeck noAces = unseenFor(q, {"AH", "AS", "AD", "AC"}, 0);
         EXPECT_EQ(runThink(q, noAces, PlayStyle::TwoCardTwentyOnes, 0), kDeclinePoint);
         const mainType a = positionOf("AH", {{"9S"}, {}, {}, {"5D"}});
-        EXPECT_NE(runThink(a, unseenFor(a, {"AS", "AD", "AC"}, 0), PlayStyle::TwoCardTwentyOnes,
-                           0),
+        EXPECT_NE(runThink(a, unseenFor(a, {"AS", "AD", "AC"}, 0), PlayStyle::TwoCardTwentyOnes, 0),
                   kDeclinePoint);
     }
     {  // LuckySevens with one 7 unseen: a 7 is placed, an 8 declined.
@@ -196,15 +199,16 @@ TEST(ThinkTest, StyleVerdicts) {
             kDeclinePoint);
     }
     {  // FiveCardGimmes declines when no simulated game made a five-card clear.
-        const mainType p = positionOf("9H", {{"KS", "QD"}, {"TC", "JD"}, {"KH", "QH"}, {"TS", "JS"}});
+        const mainType p =
+            positionOf("9H", {{"KS", "QD"}, {"TC", "JD"}, {"KH", "QH"}, {"TS", "JS"}});
         const UnseenDeck none = testing::noneUnseen();
         EXPECT_EQ(runThink(p, none, PlayStyle::FiveCardGimmes, 0), kDeclinePoint);
     }
 }
 
 TEST(ThinkTest, BonusBoardTakesTheLastColumnAt21) {
-    mainType board = positionOf("2H", {{"AH", "KS"}, {"9C", "4D"}, {"7H", "7S", "7D"}, {"TH", "QS"}},
-                                3);
+    mainType board =
+        positionOf("2H", {{"AH", "KS"}, {"9C", "4D"}, {"7H", "7S", "7D"}, {"TH", "QS"}}, 3);
     board.hand.clear();
     EXPECT_EQ(runThink(board, UnseenDeck(), PlayStyle::Normal, 0, 7, true), dropPointOf(2));
     board.columns[0].clear();
