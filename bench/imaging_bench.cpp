@@ -354,6 +354,7 @@ BENCHMARK(BM_ReadCount21s)->Unit(benchmark::kMicrosecond);
 // Keeps each benchmark's time in microseconds (the median when repeated) for the summary.
 class Collector : public benchmark::ConsoleReporter {
   public:
+    Collector() : ConsoleReporter(OO_Tabular) {}  // plain text, also when piped to a file
     std::map<std::string, double> micros;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
