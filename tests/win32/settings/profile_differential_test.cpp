@@ -42,7 +42,7 @@ std::string printable(const std::string& bytes) {
 
 // A fresh folder for this run's files.
 class Scratch {
-public:
+  public:
     Scratch() {
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
@@ -63,7 +63,7 @@ public:
     }
     const std::string& folder() const { return folder_; }
 
-private:
+  private:
     std::string folder_;
     std::vector<std::string> files_;
 };
@@ -116,7 +116,7 @@ std::vector<std::string> runCalls(ProfileFile& file, const std::string& path,
         switch (call.kind) {
             case Call::Int:
                 answers.push_back("int " + std::to_string(file.getInt(path.c_str(), call.section,
-                                                                       call.key, call.number)));
+                                                                      call.key, call.number)));
                 break;
             case Call::String:
                 answers.push_back("string [" +
@@ -125,11 +125,11 @@ std::vector<std::string> runCalls(ProfileFile& file, const std::string& path,
                                   "]");
                 break;
             case Call::Write:
-                answers.push_back(std::string("write ") +
-                                  (file.writeString(path.c_str(), call.section, call.key,
-                                                    call.text.c_str())
-                                       ? "ok"
-                                       : "failed"));
+                answers.push_back(
+                    std::string("write ") +
+                    (file.writeString(path.c_str(), call.section, call.key, call.text.c_str())
+                         ? "ok"
+                         : "failed"));
                 break;
         }
     }
@@ -194,16 +194,16 @@ std::vector<Case> differentialCases() {
          "[Q]\r\nd=\"double\"\r\ns='single'\r\nm=\"mixed'\r\none=\"\r\nempty=\"\"\r\n"
          "inner=a\"b\"\r\nn=\"12\"\r\nsp=  \" padded \"  \r\n",
          {getString("Q", "d"), getString("Q", "s"), getString("Q", "m"), getString("Q", "one"),
-          getString("Q", "empty"), getString("Q", "inner"), getInt("Q", "n"),
-          getString("Q", "sp"), getString("Q", "missing", "\"quoted default\""),
-          getString("Q", "missing", "trailing   "), write("Q", "w", "\"kept\"")}},
+          getString("Q", "empty"), getString("Q", "inner"), getInt("Q", "n"), getString("Q", "sp"),
+          getString("Q", "missing", "\"quoted default\""), getString("Q", "missing", "trailing   "),
+          write("Q", "w", "\"kept\"")}},
         {"lines without '=' and comments",
          Start::File,
          ";top comment\r\n[S]\r\nPlaySpeed:\r\nPlaySpeed:=4\r\nlonely line\r\n;k=1\r\n"
          "# hash=2\r\n[no close\r\n",
          {getInt("S", "PlaySpeed:"), getString("S", "lonely line"), getInt("S", ";k"),
-          getString("S", "# hash"), getString("S", "[no close"),
-          write("S", "PlaySpeed:", "6"), getInt("S", "PlaySpeed:")}},
+          getString("S", "# hash"), getString("S", "[no close"), write("S", "PlaySpeed:", "6"),
+          getInt("S", "PlaySpeed:")}},
         {"integers from the start of the value",
          Start::File,
          "[N]\r\nhex=0x1F\r\nHEX=0X1F\r\nneg=-5\r\npos=+7x\r\nlead=   12\r\nword=abc\r\n"
@@ -248,7 +248,7 @@ std::vector<Case> differentialCases() {
          {getInt("S", "k"), write("S", "k", "2")}},
         {"a NUL byte in a value and a name (read only)",
          Start::File,
-         std::string("[S]\r\nk=ab\0cd\r\nn\0x=5\r\n", 20),
+         std::string("[S]\r\nk=ab\0cd\r\nn\0x=5\r\n", 21),
          {getString("S", "k"), getInt("S", "n"), getInt("S", "n x")}},
         {"the path is a directory",
          Start::Directory,
@@ -340,7 +340,8 @@ std::string resolvedByRuntime(std::string folder, const std::string& fileName) {
         if (c == '/') c = '\\';
     }
     folder += '\\';
-    for (std::size_t at; (at = folder.find("\\\\")) != std::string::npos;) folder.erase(at, 1);
+    for (std::size_t at; (at = folder.find("\\\\")) != std::string::npos;)
+        folder.erase(at, 1);
     char drive[MAX_PATH], dir[MAX_PATH], name[MAX_PATH], ext[MAX_PATH];
     _splitpath(fileName.c_str(), drive, dir, name, ext);
     if (drive[0]) return fileName;
