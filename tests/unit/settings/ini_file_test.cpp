@@ -19,7 +19,9 @@ using testing::writeBytes;
 class IniFileTest : public ::testing::Test {
   protected:
     std::string fileWith(const std::string& bytes) {
-        const std::string path = folder_.file("t" + std::to_string(count_++) + ".ini");
+        std::string name = std::to_string(count_++);
+        name += ".ini";
+        const std::string path = folder_.file(name);
         writeBytes(path, bytes);
         return path;
     }
@@ -237,9 +239,10 @@ TEST_F(IniFileTest, GarbageBytesDoNotHideTheKeysAroundThem) {
         }
         return bytes;
     };
-    const std::string path =
-        fileWith("x" + garbage(1 << 20, true) + "\r\n[SPEED]\r\nPlaySpeed:=7\r\n" +
-                 garbage(1 << 16, false) + "\r\n");
+    std::string content = garbage(1 << 20, true);
+    content += "\r\n[SPEED]\r\nPlaySpeed:=7\r\n";
+    content += garbage(1 << 16, false);
+    const std::string path = fileWith(content);
     EXPECT_EQ(readInt(path, "SPEED", "PlaySpeed:"), 7);
     EXPECT_EQ(readInt(path, "GAME", "playstyle", 0), 0);
     ASSERT_TRUE(write(path, "GAME", "playstyle", "3"));
@@ -248,16 +251,17 @@ TEST_F(IniFileTest, GarbageBytesDoNotHideTheKeysAroundThem) {
 }
 
 TEST_F(IniFileTest, LargeFilesAndLongLines) {
-    std::string big = "[SPEED]\r\nPlaySpeed:=3\r\n[FILLER]\r\n";
-    for (int i = 0; big.size() < 10u << 20; ++i)
-        big += "key" + std::to_string(i) + "=value\r\n";
-    big += "[GAME]\r\nplaystyle=4\r\n";
-    const std::string path = fileWith(big);
+    std::string filler;
+    for (int i = 0; filler.size() < 10u << 20; ++i)
+        filler += "key" + std::to_string(i) + "=value\r\n";
+    auto bigFile = [&](const char* speed) {
+        return "[SPEED]\r\nPlaySpeed:=" + std::string(speed) + "\r\n[FILLER]\r\n" + filler +
+               "[GAME]\r\nplaystyle=4\r\n";
+    };
+    const std::string path = fileWith(bigFile("3"));
     EXPECT_EQ(readInt(path, "GAME", "playstyle"), 4);
     ASSERT_TRUE(write(path, "SPEED", "PlaySpeed:", "5"));
-    std::string expected = big;
-    expected.replace(expected.find("PlaySpeed:=3"), 12, "PlaySpeed:=5");
-    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(readBytes(path), bigFile("5"));
 
     const std::string line(100000, '7');
     const std::string longLine = fileWith("[L]\r\nk=" + line + "\r\n");

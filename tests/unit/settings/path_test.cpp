@@ -59,7 +59,12 @@ TEST(ProgramPathTest, SplitAndMakeLikeTheRuntime) {
 }
 
 TEST(ProgramPathTest, SettingsFileBesideTheExecutable) {
+#ifdef _WIN32
+    EXPECT_EQ(settingsPathFor("C:\\Games\\Kivro\\kivro.exe"), "C:\\Games\\Kivro\\Marvolt.ini");
+    EXPECT_EQ(settingsPathFor("C:/Games/kivro.exe"), "Marvolt.ini");  // Windows names use '\\'
+#else
     EXPECT_EQ(settingsPathFor("/opt/kivro/kivro"), "/opt/kivro/Marvolt.ini");
+#endif
     EXPECT_EQ(settingsPathFor("kivro"), "Marvolt.ini");
     EXPECT_EQ(settingsPathFor(""), "Marvolt.ini");
 
