@@ -25,7 +25,7 @@ std::string Win32ProfileFile::getString(const char* path, const char* section, c
                                         const char* defaultValue) {
     std::vector<char> buffer(kStringBufferSize, '\0');
     if (!usablePath(path)) {
-        // What the functions give for a file that is not there.
+        // The default as given: the functions are not asked about a path they would cut short.
         lstrcpynA(buffer.data(), defaultValue ? defaultValue : "", static_cast<int>(buffer.size()));
         return std::string(buffer.data());
     }

@@ -296,6 +296,18 @@ TEST(ProfileDifferentialTest, OurIniFileAnswersAndWritesLikeTheProfileFunctions)
     }
 }
 
+TEST(Win32ProfileFileTest, APathTooLongForTheFunctionsIsNeitherReadNorWritten) {
+    Scratch scratch;
+    const std::string tooLong = scratch.folder() + "\\" + std::string(MAX_PATH, 'a') + ".ini";
+    const std::string cutShort = tooLong.substr(0, MAX_PATH - 1);
+    Win32ProfileFile real;
+    EXPECT_FALSE(real.writeString(tooLong.c_str(), "S", "k", "1"));
+    EXPECT_EQ(real.getInt(tooLong.c_str(), "S", "k", 7), 7);
+    EXPECT_EQ(real.getString(tooLong.c_str(), "S", "k", "dflt"), "dflt");
+    EXPECT_EQ(fileState(cutShort), "<no file>");
+    EXPECT_EQ(fileState(tooLong), "<no file>");
+}
+
 // ---- Paths ----------------------------------------------------------------------------------
 
 TEST(ProgramPathDifferentialTest, SplitAndMakeLikeTheRuntime) {
