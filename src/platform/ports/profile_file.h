@@ -43,4 +43,20 @@ std::string executablePath();
 // or std::string::npos.
 std::size_t lastPathSeparator(const std::string& path);
 
+// The last separator byte of a text in a multibyte code page: the text is walked from the start,
+// and the byte after a lead byte is the second half of its character, never a separator (in code
+// page 932, "\x95\x5C" is one character whose second byte equals '\\').
+template <typename IsLeadByte>
+std::size_t lastSeparatorByte(const std::string& text, char separator, IsLeadByte isLeadByte) {
+    std::size_t last = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+            ++i;
+        } else if (text[i] == separator) {
+            last = i;
+        }
+    }
+    return last;
+}
+
 }  // namespace kivro

@@ -61,16 +61,8 @@ std::string executablePath() {
 }
 
 std::size_t lastPathSeparator(const std::string& path) {
-    // Walk forwards so that a trail byte equal to '\' inside a double-byte character is skipped.
-    std::size_t last = std::string::npos;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < path.size()) {
-            ++i;
-        } else if (path[i] == '\\') {
-            last = i;
-        }
-    }
-    return last;
+    return lastSeparatorByte(path, '\\',
+                             [](unsigned char c) { return IsDBCSLeadByte(c) != FALSE; });
 }
 
 }  // namespace kivro

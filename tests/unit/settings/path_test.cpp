@@ -58,6 +58,31 @@ TEST(ProgramPathTest, SplitAndMakeLikeTheRuntime) {
     EXPECT_EQ(makePath({"Drive", "dir", "name", "ext"}), "D:dir\\name.ext");
 }
 
+TEST(ProgramPathTest, SeparatorsInsideDoubleByteCharactersAreSkipped) {
+    // Lead bytes as in code page 932 (Shift-JIS).
+    auto shiftJisLead = [](unsigned char c) {
+        return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    };
+    auto noLead = [](unsigned char) { return false; };
+    const struct {
+        std::string text;
+        std::size_t withLeadBytes;
+        std::size_t byteWise;
+    } cases[] = {
+        {"C:\\Games\\kivro.exe", 8, 8},
+        {"C:\\\x95\x5C\\kivro.exe", 5, 5},  // a separator after the character
+        {"C:\\\x95\x5C", 2, 4},             // the trail byte is no separator
+        {"C:\\\x95\x5C\x95\x5C", 2, 6},     // two such characters
+        {"C:\\a\x95", 2, 2},                // a lead byte at the very end
+        {"\x95\x5C", std::string::npos, 1},
+        {"", std::string::npos, std::string::npos},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lastSeparatorByte(c.text, '\\', shiftJisLead), c.withLeadBytes) << c.text;
+        EXPECT_EQ(lastSeparatorByte(c.text, '\\', noLead), c.byteWise) << c.text;
+    }
+}
+
 TEST(ProgramPathTest, SettingsFileBesideTheExecutable) {
 #ifdef _WIN32
     EXPECT_EQ(settingsPathFor("C:\\Games\\Kivro\\kivro.exe"), "C:\\Games\\Kivro\\Marvolt.ini");

@@ -404,6 +404,16 @@ TEST(SettingsOnWindowsTest, TheSettingsFileIsBesideTheProgram) {
     EXPECT_EQ(resolveProgramPath(programFolder(), "Marvolt.wav"), folder + "\\Marvolt.wav");
 }
 
+TEST(SettingsOnWindowsTest, SeparatorSearchKnowsTheCodePagesLeadBytes) {
+    // "\x95\x5C" is one character in code page 932 and two bytes in code page 1252.
+    const std::string path = "C:\\\x95\x5C";
+    if (GetACP() == 932) {
+        EXPECT_EQ(lastPathSeparator(path), 2u);
+    } else if (!IsDBCSLeadByte(0x95)) {
+        EXPECT_EQ(lastPathSeparator(path), 4u);
+    }
+}
+
 TEST(SettingsOnWindowsTest, SaveThenLoadThroughTheProfileFunctions) {
     Scratch scratch;
     Win32ProfileFile real;
