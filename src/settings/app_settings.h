@@ -55,7 +55,7 @@ struct OptionsValues {
     int playTimeSelection = -1;     // the play-time list's selection, -1 for none
     bool playSoundOnStart = false;  // "Play sound on startup"
     std::string soundFile;          // the sound file edit box
-    int playStyle = 0;              // from the radio buttons
+    int playStyle = 0;              // from the radio buttons (the dialog sets the record's too)
     bool skipBonus = false;         // the hidden "Skip bonus round"
 };
 
