@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "settings/ini_file.h"
@@ -106,6 +108,44 @@ TEST_F(SettingsTest, UnreadableFileGivesTheStartValues) {
     CConfig config(ini_, path_);
     loadSettings(settings, config);
     EXPECT_EQ(settings, AppSettings{});
+}
+
+TEST_F(SettingsTest, GarbageLoadsWithinTheSettingsRanges) {
+    // Files of random lines: our sections and keys with random numbers or bytes as values,
+    // mixed with lines of random bytes.
+    std::mt19937 random(5113);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> number(-20, 20);
+    const char* headers[] = {"[SPEED]", "[GAME]", "[AUTO-PLAY]", "[GENERAL]", "[SOUND]"};
+    const char* keys[] = {"PlaySpeed:", "playstyle", "PlayTime:", "AlwaysPlayAgain:", "skipbonus"};
+    auto randomBytes = [&](int count) {
+        std::string bytes;
+        for (int i = 0; i < count; ++i)
+            bytes += static_cast<char>(byte(random));
+        return bytes;
+    };
+    for (int round = 0; round < 50; ++round) {
+        std::string content;
+        for (int line = 0; line < 40; ++line) {
+            const int kind = byte(random) % 4;
+            if (kind == 0) content += headers[byte(random) % std::size(headers)];
+            if (kind == 1)
+                content += std::string(keys[byte(random) % std::size(keys)]) + "=" +
+                           std::to_string(number(random));
+            if (kind == 2)
+                content += std::string(keys[byte(random) % std::size(keys)]) + "=" +
+                           randomBytes(byte(random) % 8);
+            if (kind == 3) content += randomBytes(byte(random) % 40);
+            content += byte(random) % 2 ? "\r\n" : "\n";
+        }
+        const AppSettings settings = loadFrom(content);
+        EXPECT_GE(settings.playSpeed, 1);
+        EXPECT_LE(settings.playSpeed, 10);
+        EXPECT_GE(settings.playStyle, 0);
+        EXPECT_LE(settings.playStyle, 5);
+        EXPECT_FALSE(settings.skipBonus);
+        EXPECT_TRUE(settings.playTime >= 6 || settings.alwaysPlayAgain);
+    }
 }
 
 OptionsValues everyFieldChanged() {
