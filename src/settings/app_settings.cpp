@@ -1,0 +1,105 @@
+#include "settings/app_settings.h"
+
+#include "engine/play_style.h"
+
+namespace kivro {
+
+void loadSettings(AppSettings& s, const CConfig& config) {
+    s.playSpeed = config.getInt("SPEED", "PlaySpeed:", 2);
+    s.alwaysHint = config.getInt("GENERAL", "AlwaysHint:", 1) != 0;
+    s.minimizeToTray = config.getInt("GENERAL", "MinimizeToTray:", 0) != 0;
+    s.alwaysOnTop = config.getInt("GENERAL", "AlwaysOnTop:", 1) != 0;
+    s.alwaysPlayAgain = config.getInt("AUTO-PLAY", "AlwaysPlayAgain:", 1) != 0;
+    s.playTime = config.getInt("AUTO-PLAY", "PlayTime:", kNoPlayTimeLimit);
+    s.playSoundOnStart = config.getInt("SOUND", "PlaySoundOnStart2:", 0) != 0;
+    s.soundFile = config.getString("SOUND", "SoundFile:", kDefaultSoundFile);
+    s.playStyle = config.getInt("GAME", "playstyle", 0);
+    if (s.playStyle < 0 || s.playStyle >= kPlayStyleCount) s.playStyle = 0;
+    s.skipBonus = false;
+    if (s.playSpeed < 1 || s.playSpeed > 10) s.playSpeed = 2;
+    if (s.playTime < kNoPlayTimeLimit) s.alwaysPlayAgain = true;
+}
+
+void loadSettings(AppSettings& settings) {
+    const CConfig config;
+    loadSettings(settings, config);
+}
+
+bool saveSettings(const OptionsValues& v, CConfig& config) {
+    bool ok = config.writeInt("SPEED", "PlaySpeed:", v.speedPosition);
+    ok = config.writeInt("GENERAL", "AlwaysHint:", v.alwaysHint) && ok;
+    ok = config.writeInt("GENERAL", "MinimizeToTray:", v.minimizeToTray) && ok;
+    ok = config.writeInt("GENERAL", "AlwaysOnTop:", v.alwaysOnTop) && ok;
+    ok = config.writeInt("AUTO-PLAY", "AlwaysPlayAgain:", v.alwaysPlayAgain) && ok;
+    ok = config.writeInt("AUTO-PLAY", "PlayTime:", v.playTimeSelection) && ok;
+    ok = config.writeInt("SOUND", "PlaySoundOnStart2:", v.playSoundOnStart) && ok;
+    ok = config.writeString("SOUND", "SoundFile:", v.soundFile) && ok;
+    ok = config.writeInt("GAME", "playstyle", v.playStyle) && ok;
+    ok = config.writeInt("GAME", "skipbonus", v.skipBonus) && ok;
+    return ok;
+}
+
+bool saveSettings(const OptionsValues& values) {
+    CConfig config;
+    return saveSettings(values, config);
+}
+
+std::string programFolder() {
+    const std::string executable = executablePath();
+    const std::size_t separator = lastPathSeparator(executable);
+    return separator == std::string::npos ? std::string() : executable.substr(0, separator);
+}
+
+PathParts splitPath(const std::string& path) {
+    PathParts parts;
+    std::string_view rest = path;
+    rest = rest.substr(0, rest.find('\0'));
+    if (rest.size() >= 2 && rest[1] == ':') {
+        parts.drive = rest.substr(0, 2);
+        rest.remove_prefix(2);
+    }
+    const std::size_t slash = rest.find_last_of("/\\");
+    if (slash != std::string_view::npos) {
+        parts.dir = rest.substr(0, slash + 1);
+        rest.remove_prefix(slash + 1);
+    }
+    const std::size_t dot = rest.rfind('.');
+    parts.name = rest.substr(0, dot);
+    if (dot != std::string_view::npos) parts.ext = rest.substr(dot);
+    return parts;
+}
+
+std::string makePath(const PathParts& parts) {
+    std::string path;
+    if (!parts.drive.empty()) {
+        path += parts.drive.front();
+        path += ':';
+    }
+    if (!parts.dir.empty()) {
+        path += parts.dir;
+        if (path.back() != '/' && path.back() != '\\') path += '\\';
+    }
+    path += parts.name;
+    if (!parts.ext.empty()) {
+        if (parts.ext.front() != '.') path += '.';
+        path += parts.ext;
+    }
+    return path;
+}
+
+std::string resolveProgramPath(const std::string& folder, const std::string& fileName) {
+    std::string base = folder;
+    for (char& c : base) {
+        if (c == '/') c = '\\';
+    }
+    base += '\\';
+    for (std::size_t pair; (pair = base.find("\\\\")) != std::string::npos;)
+        base.erase(pair, 1);
+
+    const PathParts file = splitPath(fileName);
+    if (!file.drive.empty()) return fileName;
+    const PathParts home = splitPath(base);
+    return makePath({home.drive, home.dir + file.dir, file.name, file.ext});
+}
+
+}  // namespace kivro
