@@ -241,8 +241,11 @@ bool Desktop::resizeWindow(WindowHandle window, int width, int height) {
     const Window* w = find(window);
     if (!w) return false;
     const Rect r = w->rect;
+    const bool topLevel = w->parent == kNoWindow;
     setWindowRect(window,
                   Rect{r.left, r.top, r.left + std::max(width, 0), r.top + std::max(height, 0)});
+    // Sized without "no activate", a top-level window is activated, as on the platform.
+    if (topLevel && find(window)) setForegroundWindow(window);
     return true;
 }
 

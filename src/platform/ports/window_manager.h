@@ -42,7 +42,7 @@ class WindowManager {
     virtual std::string className(WindowHandle window, int maxChars) const = 0;
     virtual uint32_t style(WindowHandle window) const = 0;
     virtual std::optional<Rect> windowRect(WindowHandle window) const = 0;
-    // The parent of a child window (kNoWindow for a top-level window).
+    // GetParent: the parent of a child window, the owner of an owned pop-up, else kNoWindow.
     virtual WindowHandle parent(WindowHandle window) const = 0;
     // The deepest visible window under a screen point, or kNoWindow.
     virtual WindowHandle windowFromPoint(Point screen) const = 0;
@@ -50,8 +50,9 @@ class WindowManager {
 
     virtual WindowHandle foregroundWindow() const = 0;
     virtual bool setForegroundWindow(WindowHandle window) = 0;
-    // New outer size; the top-left corner and the stacking stay (SWP_NOMOVE | SWP_NOZORDER |
-    // SWP_NOOWNERZORDER).
+    // New outer size; the top-left corner stays (SetWindowPos with SWP_NOMOVE | SWP_NOZORDER |
+    // SWP_NOOWNERZORDER). Without SWP_NOACTIVATE the platform activates a top-level window it
+    // sizes, which brings it to the top of the z-order and makes it the foreground window.
     virtual bool resizeWindow(WindowHandle window, int width, int height) = 0;
 };
 

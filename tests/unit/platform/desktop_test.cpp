@@ -116,6 +116,13 @@ TEST_F(DesktopTest, ZOrderIsTopmostFirstAndForegroundRaises) {
     EXPECT_TRUE(desktop.setForegroundWindow(child));
     EXPECT_EQ(desktop.foregroundWindow(), a);
     EXPECT_EQ(desktop.topLevelWindows(), (std::vector<WindowHandle>{a, c, b}));
+    // Sizing activates a top-level window (no "no activate" flag), sizing a child does not.
+    EXPECT_TRUE(desktop.resizeWindow(b, 20, 20));
+    EXPECT_EQ(desktop.foregroundWindow(), b);
+    EXPECT_EQ(desktop.topLevelWindows(), (std::vector<WindowHandle>{b, a, c}));
+    EXPECT_TRUE(desktop.resizeWindow(child, 8, 8));
+    EXPECT_EQ(desktop.foregroundWindow(), b);
+    EXPECT_TRUE(desktop.setForegroundWindow(a));
     desktop.destroyWindow(a);
     EXPECT_EQ(desktop.foregroundWindow(), kNoWindow);
     EXPECT_FALSE(desktop.isWindow(child));
