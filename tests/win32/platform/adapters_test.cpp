@@ -199,6 +199,30 @@ TEST_F(AdaptersTest, InjectedClickLandsAtTheClientPointAndTheCursorGoesBack) {
     EXPECT_FALSE(clickInRect(ports, click));
 }
 
+TEST_F(AdaptersTest, SwappedButtonsAreSeenAndTheirClickLeavesNoButtonDown) {
+    // Which window message a swapped physical button becomes is the platform's business (Wine
+    // does not swap injected buttons, Windows does); the in-process desktop tests that rule.
+    const BOOL wasSwapped = SwapMouseButton(TRUE);
+    ClickParams click;
+    click.window = fromHwnd(game->hwnd());
+    click.left = 60;
+    click.top = 70;
+    click.right = 61;
+    click.bottom = 71;
+    const bool swappedSeen = input.buttonsSwapped();
+    const bool sent = clickInRect(ports, click);
+    pumpUntil([&] { return game->messages.size() >= 2; });
+    SwapMouseButton(wasSwapped);
+    EXPECT_TRUE(swappedSeen);
+    EXPECT_FALSE(input.buttonsSwapped());
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(game->messages.size(), 2u);
+    EXPECT_NEAR(game->messages[0].client.x, 60, 1);
+    EXPECT_NEAR(game->messages[0].client.y, 70, 1);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
+    EXPECT_EQ(GetAsyncKeyState(VK_RBUTTON) & 0x8000, 0);
+}
+
 TEST_F(AdaptersTest, ControlZeroReachesTheFocusedWindowOnly) {
     ASSERT_TRUE(windows.setForegroundWindow(fromHwnd(game->hwnd())));
     SetFocus(game->hwnd());
