@@ -80,6 +80,10 @@ void Browser::key(WindowHandle, uint16_t virtualKey, bool up) {
     content_.key(virtualKey, up);
 }
 
+void Browser::setZoom(int percent) {
+    zoom_ = std::clamp(percent, kZoomLevels[0], std::end(kZoomLevels)[-1]);
+}
+
 void Browser::stepZoom(int direction) {
     const int* level = std::lower_bound(std::begin(kZoomLevels), std::end(kZoomLevels), zoom_);
     if (direction > 0) {

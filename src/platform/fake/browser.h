@@ -63,7 +63,8 @@ class Browser : private WindowHandler {
     // The page area's size in screen pixels.
     Size pageSize() const;
     int zoom() const { return zoom_; }
-    void setZoom(int percent) { zoom_ = percent; }
+    // Chrome's range, 25 % to 500 %; other values are brought into it.
+    void setZoom(int percent);
     // How many times Ctrl+0 reached the browser.
     int zoomResets() const { return zoomResets_; }
     const BrowserFrame& frame() const { return frame_; }

@@ -106,6 +106,11 @@ TEST_F(BrowserTest, ZoomScalesThePageAndCtrlZeroResetsIt) {
     chord(kVkKey0);
     EXPECT_EQ(browser.zoom(), 100);
     EXPECT_EQ(browser.zoomResets(), 1);
+    browser.setZoom(0);
+    EXPECT_EQ(browser.zoom(), 25);
+    browser.setZoom(900);
+    EXPECT_EQ(browser.zoom(), 500);
+    chord(kVkKey0);
     chord(fake::kVkOemMinus);
     EXPECT_EQ(browser.zoom(), 90);
     // Keys without Ctrl are the page's.

@@ -142,6 +142,16 @@ TEST_F(AdaptersTest, CaptureReadsThePixelsOnScreenCoveringIncluded) {
     EXPECT_EQ(corner.pixel(2, 2), kRed);
     EXPECT_EQ(corner.rowStride(), 12u);
 
+    // Off the screen (1280 x 1024 here, or whatever the display is) the copy is black.
+    const ScreenMetrics m = input.screenMetrics();
+    const Bitmap edge = capture.copyScreen(
+        capture.desktopWindow(),
+        Rect{m.primaryWidth - 2, m.primaryHeight - 2, m.primaryWidth + 1, m.primaryHeight + 1}, ok);
+    EXPECT_EQ(edge.size(), (Size{4, 4}));
+    EXPECT_EQ(edge.pixel(2, 2), 0u);
+    EXPECT_EQ(edge.pixel(3, 0), 0u);
+    EXPECT_EQ(edge.pixel(0, 3), 0u);
+
     // Uncovered, the game shows through.
     ShowWindow(cover->hwnd(), SW_HIDE);
     settle();
