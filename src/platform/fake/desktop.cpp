@@ -26,10 +26,11 @@ void blit(const Bitmap& source, Bitmap& target, Point at, const Rect& clip) {
     }
 }
 
-// The platform maps 0..65535 onto the first..last pixel of the screen the event addresses.
+// Where the platform puts the cursor for a normalised absolute coordinate: the screen divided
+// into 65536 steps, rounded down (as Windows and Wine map it), so 0 is the first pixel and
+// 65535 the last.
 int32_t fromNormalised(int32_t value, int32_t origin, int32_t size) {
-    if (size <= 1) return origin;
-    return origin + static_cast<int32_t>(std::lround(value * (size - 1) / 65535.0));
+    return origin + static_cast<int32_t>(std::floor(value * static_cast<double>(size) / 65536.0));
 }
 
 }  // namespace

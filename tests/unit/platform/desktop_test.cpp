@@ -194,6 +194,8 @@ TEST_F(DesktopTest, AbsoluteMovesMapOntoThePrimaryOrTheVirtualScreen) {
     const Case cases[] = {
         {0, 0, kMouseMove | kMouseAbsolute, {0, 0}},
         {65535, 65535, kMouseMove | kMouseAbsolute, {799, 599}},
+        {81, 109, kMouseMove | kMouseAbsolute, {0, 0}},  // steps of 65536 / size, rounded down
+        {82, 110, kMouseMove | kMouseAbsolute, {1, 1}},
         {0, 0, kMouseMove | kMouseAbsolute | kMouseVirtualDesk, {-1024, 0}},
         {65535, 65535, kMouseMove | kMouseAbsolute | kMouseVirtualDesk, {799, 767}},
         {32768, 0, kMouseMove | kMouseAbsolute | kMouseVirtualDesk, {-112, 0}},
