@@ -8,8 +8,8 @@
 //   through Chrome's levels. At zoom z every page pixel shows the content pixel at
 //   (x * 100 / z, y * 100 / z), and mouse positions reach the content converted the same way.
 //
-// What the page shows and does is a PageContent, so any page (a test pattern, the game
-// simulator) can be plugged in.
+// What the page shows and does is a PageContent (platform/page_content.h), so any page (a test
+// pattern, the game simulator) can be plugged in.
 
 #include <cstdint>
 #include <string>
@@ -18,17 +18,6 @@
 #include "platform/fake/desktop.h"
 
 namespace kivro::fake {
-
-class PageContent {
-  public:
-    virtual ~PageContent() = default;
-    // Draws the page into `page`, whose size is the page area in content pixels (the page area
-    // itself at zoom 100 %). `page` starts white.
-    virtual void draw(Bitmap& page) = 0;
-    // Mouse messages and keys the page receives; points in content pixels.
-    virtual void mouse(MouseMessage /*message*/, Point /*point*/) {}
-    virtual void key(uint16_t /*virtualKey*/, bool /*up*/) {}
-};
 
 // The frame around the page area, in pixels.
 struct BrowserFrame {

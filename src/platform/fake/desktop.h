@@ -28,6 +28,7 @@
 
 #include "imaging/bitmap.h"
 #include "platform/geometry.h"
+#include "platform/page_content.h"
 #include "platform/ports/clock.h"
 #include "platform/ports/input_device.h"
 #include "platform/ports/screen_capture.h"
@@ -35,9 +36,6 @@
 #include "platform/ports/window_timers.h"
 
 namespace kivro::fake {
-
-// Mouse messages as a window receives them: buttons are logical (after swapping).
-enum class MouseMessage { Move, LeftDown, LeftUp, RightDown, RightUp, MiddleDown, MiddleUp };
 
 class WindowHandler {
   public:

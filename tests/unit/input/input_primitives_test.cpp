@@ -17,7 +17,6 @@ namespace kivro::test {
 namespace {
 
 using fake::Desktop;
-using fake::MouseMessage;
 
 constexpr uint32_t kAbsoluteMove = kMouseMove | kMouseAbsolute | kMouseVirtualDesk;
 
@@ -296,7 +295,7 @@ TEST_F(InputTest, WaitOfZeroReturnsAtOnce) {
 }
 
 TEST_F(InputTest, ControlZeroReachesTheFocusedBrowserAndResetsItsZoom) {
-    struct BlankPage : fake::PageContent {
+    struct BlankPage : PageContent {
         void draw(Bitmap&) override {}
     } blank;
     fake::Browser browser(desktop, blank, Point{0, 0}, Size{848, 600}, "Turbo 21");

@@ -12,10 +12,9 @@ namespace {
 
 using fake::Browser;
 using fake::Desktop;
-using fake::MouseMessage;
 
 // A page of vertical stripes, one colour per 10 content pixels, that records what it receives.
-class StripePage : public fake::PageContent {
+class StripePage : public PageContent {
   public:
     static ColorRef stripe(int x) { return rgb((x / 10) * 7 % 256, 90, 200); }
 

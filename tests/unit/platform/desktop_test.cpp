@@ -14,7 +14,6 @@ namespace kivro::test {
 namespace {
 
 using fake::Desktop;
-using fake::MouseMessage;
 using fake::WindowSpec;
 
 constexpr ColorRef kRed = rgb(200, 0, 0);

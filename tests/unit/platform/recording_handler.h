@@ -11,7 +11,7 @@ namespace kivro::test {
 
 struct Received {
     enum class Kind { Mouse, Key, Timer } kind;
-    fake::MouseMessage message = fake::MouseMessage::Move;
+    MouseMessage message = MouseMessage::Move;
     Point point;
     uint16_t virtualKey = 0;
     bool up = false;
@@ -32,13 +32,13 @@ class RecordingHandler : public fake::WindowHandler {
     std::vector<Received> clicks() const {
         std::vector<Received> out;
         for (const Received& r : received)
-            if (r.kind == Received::Kind::Mouse && r.message != fake::MouseMessage::Move)
+            if (r.kind == Received::Kind::Mouse && r.message != MouseMessage::Move)
                 out.push_back(r);
         return out;
     }
 
     void paint(WindowHandle, Bitmap& image) override { image.fill(color_); }
-    void mouse(WindowHandle, fake::MouseMessage message, Point point) override {
+    void mouse(WindowHandle, MouseMessage message, Point point) override {
         record(Received{Received::Kind::Mouse, message, point, 0, false, 0, desktop_.tickCount()});
     }
     void key(WindowHandle, uint16_t virtualKey, bool up) override {
