@@ -43,17 +43,21 @@ Size Browser::pageSize() const {
 
 void Browser::paint(WindowHandle window, Bitmap& image) {
     if (window != page_) return;
-    Bitmap content(contentLength(image.width(), zoom_), contentLength(image.height(), zoom_));
+    const int width = contentLength(image.width(), zoom_);
+    const int height = contentLength(image.height(), zoom_);
+    Bitmap& content = contentImage_;
+    if (content.width() != width || content.height() != height) content = Bitmap(width, height);
     if (content.empty()) return;
-    content.fill(rgb(255, 255, 255));
+    fillRect(content, Rect{0, 0, width, height}, rgb(255, 255, 255));
     content_.draw(content);
-    if (zoom_ == 100) {
-        image = std::move(content);
-        return;
-    }
+    // Nearest content pixel for every page pixel (the same bytes at 100 %).
     for (int y = 0; y < image.height(); ++y) {
         const uint8_t* from = content.row(y * 100 / zoom_);
         uint8_t* to = image.row(y);
+        if (zoom_ == 100) {
+            std::copy(from, from + 3 * static_cast<size_t>(image.width()), to);
+            continue;
+        }
         for (int x = 0; x < image.width(); ++x) {
             const uint8_t* p = from + 3 * static_cast<size_t>(x * 100 / zoom_);
             std::copy(p, p + 3, to + 3 * static_cast<size_t>(x));

@@ -70,6 +70,7 @@ class Browser : private WindowHandler {
     BrowserFrame frame_;
     WindowHandle window_{};
     WindowHandle page_{};
+    Bitmap contentImage_;  // the page in content pixels, reused between paints
     int zoom_ = 100;
     int zoomResets_ = 0;
 };

@@ -35,6 +35,21 @@ int32_t fromNormalised(int32_t value, int32_t origin, int32_t size) {
 
 }  // namespace
 
+void fillRect(Bitmap& image, const Rect& rect, ColorRef color) {
+    const int x0 = std::max(rect.left, 0), y0 = std::max(rect.top, 0);
+    const int x1 = std::min(rect.right, image.width()), y1 = std::min(rect.bottom, image.height());
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint8_t pixel[3] = {static_cast<uint8_t>(blueOf(color)),
+                              static_cast<uint8_t>(greenOf(color)),
+                              static_cast<uint8_t>(redOf(color))};
+    const size_t bytes = 3 * static_cast<size_t>(x1 - x0);
+    uint8_t* first = image.row(y0) + 3 * static_cast<size_t>(x0);
+    for (size_t i = 0; i < bytes; i += 3)
+        std::memcpy(first + i, pixel, 3);
+    for (int y = y0 + 1; y < y1; ++y)
+        std::memcpy(image.row(y) + 3 * static_cast<size_t>(x0), first, bytes);
+}
+
 Desktop::Desktop(int width, int height, uint32_t startTick) : now_(startTick) {
     monitors_.push_back(Rect{0, 0, width, height});
 }
@@ -95,6 +110,7 @@ void Desktop::destroyWindow(WindowHandle window) {
     if (Window* p = find(w->parent)) std::erase(p->children, window);
     std::erase(zOrder_, window);
     std::erase_if(timers_, [window](const auto& entry) { return entry.first.first == window; });
+    canvases_.erase(window);
     if (foreground_ == window) foreground_ = kNoWindow;
     windows_.erase(window);
 }
@@ -263,17 +279,19 @@ Rect Desktop::virtualScreen() const {
     return v;
 }
 
-Bitmap Desktop::render(const Window& window) const {
-    Bitmap image(window.rect.right - window.rect.left, window.rect.bottom - window.rect.top);
+const Bitmap& Desktop::render(const Window& window) const {
+    const int width = window.rect.right - window.rect.left;
+    const int height = window.rect.bottom - window.rect.top;
+    Bitmap& image = canvases_[window.handle];
+    if (image.width() != width || image.height() != height) image = Bitmap(width, height);
     if (image.empty()) return image;
-    image.fill(window.background);
+    fillRect(image, Rect{0, 0, image.width(), image.height()}, window.background);
     if (window.handler) window.handler->paint(window.handle, image);
     // Children bottom to top, each clipped to this window.
     for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
         const Window& child = *find(*it);
         if (!(child.style & kWsVisible)) continue;
-        const Bitmap childImage = render(child);
-        blit(childImage, image, Point{child.rect.left, child.rect.top},
+        blit(render(child), image, Point{child.rect.left, child.rect.top},
              Rect{0, 0, image.width(), image.height()});
     }
     return image;
@@ -282,11 +300,11 @@ Bitmap Desktop::render(const Window& window) const {
 Bitmap Desktop::screenImage(const Rect& rect) const {
     Bitmap out(rect.right - rect.left, rect.bottom - rect.top);
     if (out.empty()) return out;
-    const Rect all{0, 0, out.width(), out.height()};
     for (const Rect& m : monitors_) {
-        Bitmap background(m.right - m.left, m.bottom - m.top);
-        background.fill(kDesktopBackground);
-        blit(background, out, Point{m.left - rect.left, m.top - rect.top}, all);
+        fillRect(
+            out,
+            Rect{m.left - rect.left, m.top - rect.top, m.right - rect.left, m.bottom - rect.top},
+            kDesktopBackground);
     }
     for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
         const Window& w = *find(*it);
@@ -294,7 +312,7 @@ Bitmap Desktop::screenImage(const Rect& rect) const {
         if (w.rect.right <= rect.left || w.rect.left >= rect.right || w.rect.bottom <= rect.top ||
             w.rect.top >= rect.bottom)
             continue;
-        const Bitmap image = render(w);
+        const Bitmap& image = render(w);
         // Only the parts on a monitor are seen.
         for (const Rect& m : monitors_) {
             blit(image, out, Point{w.rect.left - rect.left, w.rect.top - rect.top},

@@ -41,7 +41,8 @@ class WindowHandler {
   public:
     virtual ~WindowHandler() = default;
     // Draws the window. `image` has the window's outer size and is filled with its background
-    // colour; children are drawn over it afterwards.
+    // colour; children are drawn over it afterwards. Painting only draws: it must not change
+    // the desktop.
     virtual void paint(WindowHandle /*window*/, Bitmap& /*image*/) {}
     // `point` is in window coordinates (relative to the window's outer top-left corner).
     virtual void mouse(WindowHandle /*window*/, MouseMessage /*message*/, Point /*point*/) {}
@@ -71,6 +72,10 @@ struct InjectedEvent {
 };
 
 inline constexpr ColorRef kDesktopBackground = rgb(0, 128, 128);
+
+// Fills the part of `rect` (GetWindowRect convention, image pixels) inside the image with one
+// colour; a row at a time, as the desktop composes many large images.
+void fillRect(Bitmap& image, const Rect& rect, ColorRef color);
 
 class Desktop : public WindowManager,
                 public ScreenCapture,
@@ -178,7 +183,8 @@ class Desktop : public WindowManager,
     const Window* find(WindowHandle window) const;
     WindowHandle add(WindowHandle parent, const WindowSpec& spec, WindowHandler* handler);
     Rect virtualScreen() const;
-    Bitmap render(const Window& window) const;
+    // The window drawn with its children, kept per window so that captures reuse the memory.
+    const Bitmap& render(const Window& window) const;
     WindowHandle deepestAt(WindowHandle window, Point screen) const;
     void collectChildren(const Window& window, std::vector<WindowHandle>& out) const;
     void deliverMouse(MouseMessage message);
@@ -195,6 +201,7 @@ class Desktop : public WindowManager,
     std::vector<InjectedEvent> events_;
     uint64_t now_;
     std::map<std::pair<WindowHandle, uintptr_t>, Timer> timers_;
+    mutable std::map<WindowHandle, Bitmap> canvases_;
     uint64_t timerOrder_ = 0;
 };
 
