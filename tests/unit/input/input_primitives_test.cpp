@@ -239,6 +239,18 @@ TEST_F(InputTest, PrimaryButtonDownAsksThePhysicalButtonTheUserHasAsPrimary) {
     }
 }
 
+TEST_F(InputTest, ACoveredTargetIsClickedOnWhatCoversIt) {
+    // The click goes to the screen point, as a user's would: guarding against a covered game is
+    // the caller's (it plays only while the game is in the foreground).
+    RecordingHandler coverHandler{desktop};
+    fake::WindowSpec cover = gameSpec({300, 200, 500, 400});
+    cover.className = "Cover";
+    desktop.createWindow(cover, &coverHandler);
+    ASSERT_TRUE(clickInRect(ports, performerClick({250, 200, 256, 206})));  // screen ~(350, 250)
+    EXPECT_TRUE(game.clicks().empty());
+    EXPECT_EQ(coverHandler.clicks().size(), 2u);
+}
+
 // --- failures: nothing sent, or nothing left pressed ---
 
 TEST_F(InputTest, VanishedWindowOrEmptyRectangleSendsNothing) {
