@@ -112,6 +112,7 @@ void Desktop::destroyWindow(WindowHandle window) {
     std::erase_if(timers_, [window](const auto& entry) { return entry.first.first == window; });
     canvases_.erase(window);
     if (foreground_ == window) foreground_ = kNoWindow;
+    if (focus_ == window) focus_ = kNoWindow;
     windows_.erase(window);
 }
 
@@ -242,13 +243,24 @@ WindowHandle Desktop::windowFromPoint(Point screen) const {
     return kNoWindow;
 }
 
-bool Desktop::setForegroundWindow(WindowHandle window) {
+WindowHandle Desktop::topLevelOf(WindowHandle window) const {
     WindowHandle top = window;
     while (const Window* w = find(top)) {
-        if (w->parent == kNoWindow) break;
+        if (w->parent == kNoWindow) return top;
         top = w->parent;
     }
-    if (!find(top)) return false;
+    return kNoWindow;
+}
+
+WindowHandle Desktop::focusWindow() const {
+    if (focus_ != kNoWindow && foreground_ != kNoWindow && topLevelOf(focus_) == foreground_)
+        return focus_;
+    return foreground_;
+}
+
+bool Desktop::setForegroundWindow(WindowHandle window) {
+    const WindowHandle top = topLevelOf(window);
+    if (top == kNoWindow) return false;
     raise(top);
     foreground_ = top;
     return true;
@@ -396,8 +408,9 @@ uint32_t Desktop::sendKey(const KeyEvent& event) {
     else
         down_.insert(event.virtualKey);
     events_.push_back(InjectedEvent{tickCount(), true, MouseEvent{}, event, cursor_});
-    if (const Window* w = find(foreground_); w && w->handler)
-        w->handler->key(foreground_, event.virtualKey, up);
+    const WindowHandle target = focusWindow();
+    if (const Window* w = find(target); w && w->handler)
+        w->handler->key(target, event.virtualKey, up);
     return 1;
 }
 

@@ -9,7 +9,8 @@
 //   capture, as on a real screen. Pixels outside every monitor are black.
 // - A cursor. Injected mouse events move it and reach the deepest visible window under it as
 //   logical messages (buttons exchanged when the user has swapped them); key events reach the
-//   foreground window. The async state reports the physical buttons and keys held.
+//   window with the keyboard focus (set with setFocus; the foreground window itself otherwise). The
+//   async state reports the physical buttons and keys held.
 // - A virtual clock: sleep() advances it and does nothing else; pumpMessages() runs the window
 //   timers that are due, earliest first, and a timer's owner may pump again inside its tick, as
 //   in a Win32 message loop.
@@ -107,6 +108,10 @@ class Desktop : public WindowManager,
     // Top-level window to the top of the z-order without activating it.
     void raise(WindowHandle window);
     void setButtonsSwapped(bool swapped) { swapped_ = swapped; }
+    // Keyboard focus: keys go to this window while it is the foreground window or inside it,
+    // else to the foreground window.
+    void setFocus(WindowHandle window) { focus_ = window; }
+    WindowHandle focusWindow() const;
 
     // --- observing ---
     Point cursor() const { return cursor_; }
@@ -186,6 +191,7 @@ class Desktop : public WindowManager,
     // The window drawn with its children, kept per window so that captures reuse the memory.
     const Bitmap& render(const Window& window) const;
     WindowHandle deepestAt(WindowHandle window, Point screen) const;
+    WindowHandle topLevelOf(WindowHandle window) const;
     void collectChildren(const Window& window, std::vector<WindowHandle>& out) const;
     void deliverMouse(MouseMessage message);
     void pressButton(int virtualKey, bool down);
@@ -194,6 +200,7 @@ class Desktop : public WindowManager,
     std::map<WindowHandle, std::unique_ptr<Window>> windows_;
     std::vector<WindowHandle> zOrder_;  // top-level windows, topmost first
     WindowHandle foreground_{};
+    WindowHandle focus_{};
     uintptr_t nextHandle_ = 0x100;
     Point cursor_;
     bool swapped_ = false;

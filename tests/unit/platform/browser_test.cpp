@@ -89,6 +89,7 @@ TEST_F(BrowserTest, ClicksOnThePageReachTheContentInPagePixels) {
 
 TEST_F(BrowserTest, ZoomScalesThePageAndCtrlZeroResetsIt) {
     desktop.setForegroundWindow(browser.window());
+    desktop.setFocus(browser.page());  // as in Chrome, the page has the keyboard focus
     chord(fake::kVkOemPlus);
     EXPECT_EQ(browser.zoom(), 110);
     chord(fake::kVkOemPlus);

@@ -208,16 +208,31 @@ TEST_F(DesktopTest, AbsoluteMovesMapOntoThePrimaryOrTheVirtualScreen) {
     EXPECT_EQ(desktop.screenMetrics().primaryWidth, 800);
 }
 
-TEST_F(DesktopTest, KeysReachTheForegroundWindow) {
+TEST_F(DesktopTest, KeysReachTheFocusInsideTheForegroundWindow) {
     const WindowHandle a = desktop.createWindow(spec("A", {0, 0, 10, 10}), &red);
-    desktop.createWindow(spec("B", {0, 0, 10, 10}), &blue);
+    const WindowHandle b = desktop.createWindow(spec("B", {0, 0, 10, 10}), &blue);
+    RecordingHandler child{desktop};
+    const WindowHandle inB = desktop.createChild(b, spec("In B", {0, 0, 5, 5}), &child);
+    const auto press = [&] {
+        desktop.sendKey(KeyEvent{kVkControl, 0, 0});
+        desktop.sendKey(KeyEvent{kVkControl, 0, kKeyUp});
+    };
     desktop.setForegroundWindow(a);
-    desktop.sendKey(KeyEvent{kVkControl, 0, 0});
-    EXPECT_TRUE(desktop.isDown(kVkControl));
-    desktop.sendKey(KeyEvent{kVkControl, 0, kKeyUp});
-    ASSERT_EQ(red.received.size(), 2u);
+    press();
+    EXPECT_EQ(red.received.size(), 2u);
     EXPECT_TRUE(red.received[1].up);
+    EXPECT_FALSE(desktop.isDown(kVkControl));
+
+    desktop.setFocus(inB);  // not inside the foreground window: the keys stay with A
+    press();
+    EXPECT_EQ(red.received.size(), 4u);
+    desktop.setForegroundWindow(b);
+    EXPECT_EQ(desktop.focusWindow(), inB);
+    press();
+    EXPECT_EQ(child.received.size(), 2u);
     EXPECT_TRUE(blue.received.empty());
+    desktop.destroyWindow(inB);
+    EXPECT_EQ(desktop.focusWindow(), b);
 }
 
 // --- clock and timers ---
