@@ -6,15 +6,16 @@
 
 namespace kivro::win32 {
 
-// GetDC / ReleaseDC (a null window: the screen).
-class ScopedGetDC {
+// A device context of a window, taken with `Get` and given back with ReleaseDC.
+template <HDC(WINAPI* Get)(HWND)>
+class ScopedWindowContext {
   public:
-    explicit ScopedGetDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~ScopedGetDC() {
+    explicit ScopedWindowContext(HWND window) : window_(window), dc_(Get(window)) {}
+    ~ScopedWindowContext() {
         if (dc_) ReleaseDC(window_, dc_);
     }
-    ScopedGetDC(const ScopedGetDC&) = delete;
-    ScopedGetDC& operator=(const ScopedGetDC&) = delete;
+    ScopedWindowContext(const ScopedWindowContext&) = delete;
+    ScopedWindowContext& operator=(const ScopedWindowContext&) = delete;
     HDC get() const { return dc_; }
 
   private:
@@ -22,21 +23,10 @@ class ScopedGetDC {
     HDC dc_;
 };
 
-// GetWindowDC / ReleaseDC: the whole window, frame included.
-class ScopedGetWindowDC {
-  public:
-    explicit ScopedGetWindowDC(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
-    ~ScopedGetWindowDC() {
-        if (dc_) ReleaseDC(window_, dc_);
-    }
-    ScopedGetWindowDC(const ScopedGetWindowDC&) = delete;
-    ScopedGetWindowDC& operator=(const ScopedGetWindowDC&) = delete;
-    HDC get() const { return dc_; }
-
-  private:
-    HWND window_;
-    HDC dc_;
-};
+// GetDC: the client area (a null window: the screen).
+using ScopedGetDC = ScopedWindowContext<GetDC>;
+// GetWindowDC: the whole window, frame included (the desktop window: the screen).
+using ScopedGetWindowDC = ScopedWindowContext<GetWindowDC>;
 
 // CreateCompatibleDC / DeleteDC.
 class ScopedCompatibleDC {

@@ -15,9 +15,7 @@ WindowHandle Win32ScreenCapture::desktopWindow() const {
 }
 
 std::optional<Rect> Win32ScreenCapture::windowRect(WindowHandle window) const {
-    RECT r;
-    if (window == kNoWindow || !GetWindowRect(toHwnd(window), &r)) return std::nullopt;
-    return Rect{r.left, r.top, r.right, r.bottom};
+    return outerRect(window);
 }
 
 Bitmap Win32ScreenCapture::copyScreen(WindowHandle window, const Rect& rect, bool& ok) {

@@ -68,9 +68,7 @@ uint32_t Win32WindowManager::style(WindowHandle window) const {
 }
 
 std::optional<Rect> Win32WindowManager::windowRect(WindowHandle window) const {
-    RECT r;
-    if (window == kNoWindow || !GetWindowRect(toHwnd(window), &r)) return std::nullopt;
-    return Rect{r.left, r.top, r.right, r.bottom};
+    return outerRect(window);
 }
 
 WindowHandle Win32WindowManager::parent(WindowHandle window) const {
