@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "../platform/recording_handler.h"
 #include "engine/random.h"
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
-#include "platform/recording_handler.h"
 
 namespace kivro::test {
 namespace {
