@@ -16,8 +16,8 @@ namespace {
 
 constexpr ColorRef kWhite = rgb(255, 255, 255);
 constexpr ColorRef kPageGrey = rgb(236, 238, 242);
-constexpr ColorRef kSideBar = rgb(40, 42, 48);
-constexpr ColorRef kIconGround = rgb(64, 66, 72);
+constexpr ColorRef kSideBar = rgb(26, 27, 31);
+constexpr ColorRef kIconGround = rgb(88, 90, 96);
 constexpr ColorRef kFeltTop = rgb(26, 94, 70);
 constexpr ColorRef kFeltBottom = rgb(16, 66, 50);
 constexpr ColorRef kLane = rgb(20, 78, 58);
@@ -132,13 +132,27 @@ class StagePainter {
     void drawSideBar(Painter& p) {
         const int left = layout_.width - kSideBarWidth;
         p.gradientV({left, 0, layout_.width - 1, layout_.height - 1}, kSideBar,
-                    rgb(30, 31, 36));
+                    rgb(20, 21, 25));
         const Point icon{layout_.width - kHomeIconRightInset, kHomeIconTop};
         Painter q(page_, icon, {0, 0, layout_.width - 1, layout_.height - 1});
+        // A house drawn in thin white lines with a filled door.
         q.roundRect({0, 0, 22, 22}, 4, kIconGround, kIconGround);
-        q.polygon({{2.5, 11.5}, {11.5, 2.5}, {20.5, 11.5}}, kWhite);
-        q.fillRect({6, 11, 16, 19}, kWhite);
-        q.fillRect({10, 14, 12, 19}, kIconGround);
+        for (int i = 3; i <= 19; ++i) {  // a light bevel along the top and the left
+            q.set(i, 0, rgb(196, 198, 204));
+            q.set(0, i, rgb(196, 198, 204));
+        }
+        for (int i = 0; i <= 8; ++i) {
+            q.set(3 + i, 11 - i, kWhite);
+            q.set(19 - i, 11 - i, kWhite);
+        }
+        for (int y = 11; y <= 19; ++y) {
+            q.set(5, y, kWhite);
+            q.set(17, y, kWhite);
+        }
+        for (int x = 5; x <= 17; ++x) q.set(x, 19, kWhite);
+        q.fillRect({10, 14, 12, 18}, kWhite);
+        q.fillRect({7, 13, 8, 14}, kWhite);
+        q.fillRect({14, 13, 15, 14}, kWhite);
         // Further icons of the site: a chat bubble and a gear-like disc.
         Painter r(page_, {layout_.width - kHomeIconRightInset, 90},
                   {0, 0, layout_.width - 1, layout_.height - 1});
@@ -182,9 +196,10 @@ class StagePainter {
         p.gradientV({-30, -545, 753, -495}, rgb(24, 90, 96), rgb(16, 70, 76));
         p.caption("TURBO 21 LOBBY", 10, -527, 14, 16, kWhite);
         p.fillRect(kStripedBadge, rgb(46, 108, 210));
-        for (int x = kStripedBadge.left + 2; x < kStripedBadge.right - 1; x += 5)
-            p.fillRect({x, kStripedBadge.top + 2, x + 1, kStripedBadge.bottom - 2},
-                       rgb(12, 22, 44));
+        // Stripes of dashes, the dashes of neighbouring stripes staggered.
+        for (int x = kStripedBadge.left + 2, i = 0; x < kStripedBadge.right - 1; x += 3, ++i)
+            for (int y = kStripedBadge.top + 2; y <= kStripedBadge.bottom - 2; ++y)
+                if ((y - kStripedBadge.top + 2 * i) % 4 != 0) p.set(x, y, rgb(12, 22, 44));
         // Trophy box with the star of a finished game.
         p.roundRect({150, -430, 560, -370}, 6, rgb(20, 86, 92), rgb(14, 70, 76));
         p.caption("LAST GAME", 240, -407, 11, 12, rgb(190, 220, 220));
@@ -284,7 +299,7 @@ class StagePainter {
             drawColumns(p, playing);
         }
         if (sim_.stage_ == Stage::PlayIdle) {
-            button(p, kPlayButton, rgb(84, 150, 236), rgb(18, 56, 156), lit(kPlayButton), 8);
+            button(p, kPlayButton, rgb(140, 204, 255), rgb(70, 140, 240), lit(kPlayButton), 8);
             p.captionCentred("PLAY", 259.5, 320.5, 13, 13, kWhite);
         }
         if (playing && sim_.now_ >= sim_.readyAt_ && !sim_.tip_ && sim_.message_ == 0)
@@ -356,14 +371,14 @@ class StagePainter {
         p.caption("21 CLEARS", 46, 296, 7, 8, rgb(90, 70, 40));
         const bool l = lit(kTipPanel);
         const Rect& b = kTipCloseBar;
-        p.fillRect(b, l ? rgb(214, 216, 220) : rgb(168, 170, 176));
+        p.fillRect(b, l ? rgb(150, 152, 160) : rgb(118, 120, 128));
         for (int x = b.left; x <= b.right; ++x) {
-            p.set(x, b.top, l ? rgb(250, 250, 252) : rgb(222, 224, 228));
-            p.set(x, b.bottom, l ? rgb(140, 142, 150) : rgb(96, 98, 106));
+            p.set(x, b.top, l ? rgb(212, 214, 220) : rgb(180, 182, 188));
+            p.set(x, b.bottom, l ? rgb(70, 72, 80) : rgb(50, 52, 60));
         }
         for (int y = b.top; y <= b.bottom; ++y) {
-            p.set(b.left, y, l ? rgb(250, 250, 252) : rgb(222, 224, 228));
-            p.set(b.right, y, l ? rgb(140, 142, 150) : rgb(96, 98, 106));
+            p.set(b.left, y, l ? rgb(212, 214, 220) : rgb(180, 182, 188));
+            p.set(b.right, y, l ? rgb(70, 72, 80) : rgb(50, 52, 60));
         }
     }
 
@@ -376,7 +391,7 @@ class StagePainter {
         p.caption(first ? "NICE MOVE!" : "KEEP GOING!", 112, 276, 9, 11, kDarkText);
         p.caption(first ? "" : "ALMOST THERE", 112, 294, 7, 8, kDarkText);
         const Rect& ok = first ? kOkFirst : kOkSecond;
-        button(p, ok, rgb(40, 70, 150), rgb(14, 30, 90), lit(ok), 5);
+        button(p, ok, rgb(24, 44, 170), rgb(10, 20, 124), lit(ok), 5);
         p.captionCentred("OK", (ok.left + ok.right) / 2.0 + 0.5, (ok.top + ok.bottom) / 2.0 + 0.5,
                          11, 11, kWhite);
     }
@@ -406,7 +421,7 @@ class StagePainter {
         p.caption("DEAL", 10, y, 11, 13, rgb(210, 225, 255));
         number(p, sim_.dealNumber(), 220, y, DigitSize::Large, kWhite);
         if (f.twentyOnes >= kPerfectTwentyOnes) p.caption("PERFECT!", 90, 318, 14, 16, kGold);
-        button(p, kNextButton, rgb(84, 150, 236), rgb(18, 56, 156), lit(kNextButton), 8);
+        button(p, kNextButton, rgb(140, 204, 255), rgb(70, 140, 240), lit(kNextButton), 8);
         p.captionCentred("NEXT", 174.5, 407.5, 13, 13, kWhite);
     }
 

@@ -26,7 +26,11 @@ int cardsTotal(const std::vector<card>& cards) {
 }
 
 void Turbo21Game::start(uint32_t deckSeed) {
-    deck_ = shuffledDeck(deckSeed);
+    start(shuffledDeck(deckSeed));
+}
+
+void Turbo21Game::start(std::vector<card> deck) {
+    deck_ = std::move(deck);
     next_ = 0;
     for (auto& c : columns_) c.clear();
     figures_ = {};

@@ -41,6 +41,8 @@ struct GameFigures {
 class Turbo21Game {
   public:
     void start(uint32_t deckSeed);
+    // A game over a given deck, dealt from its front.
+    void start(std::vector<card> deck);
 
     bool over() const { return !hand_.has_value(); }
     const std::optional<card>& hand() const { return hand_; }
