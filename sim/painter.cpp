@@ -28,30 +28,24 @@ int positionNoise(int x, int y, int amplitude) {
     if (amplitude <= 0) return 0;
     uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return static_cast<int>(h % static_cast<uint32_t>(2 * amplitude + 1)) - amplitude;
+    // The top 16 bits scaled to 0..2 * amplitude (a multiply instead of a division).
+    return static_cast<int>(((h >> 16) * static_cast<uint32_t>(2 * amplitude + 1)) >> 16) -
+           amplitude;
 }
 
 namespace {
-ColorRef grained(ColorRef c, int x, int y, int grain) {
+inline ColorRef grained(ColorRef c, int x, int y, int grain) {
     if (grain <= 0) return c;
     const int n = positionNoise(x, y, grain);
-    return rgb(std::clamp(redOf(c) + n, 0, 255), std::clamp(greenOf(c) + n, 0, 255),
-               std::clamp(blueOf(c) + n, 0, 255));
+    auto ch = [n](int v) { return v + n < 0 ? 0 : v + n > 255 ? 255 : v + n; };
+    return rgb(ch(redOf(c)), ch(greenOf(c)), ch(blueOf(c)));
 }
 }  // namespace
 
 Painter::Painter(Bitmap& image, Point origin, Rect clip)
     : image_(image), origin_(origin), clip_(clip) {}
 
-bool Painter::inside(int px, int py) const {
-    return clip_.contains({px, py}) && image_.contains(px, py);
-}
 
-void Painter::set(int x, int y, ColorRef c) {
-    const int px = x + origin_.x, py = y + origin_.y;
-    if (inside(px, py)) image_.setPixel(px, py, c);
-}
 
 ColorRef Painter::get(int x, int y) const {
     return image_.pixel(x + origin_.x, y + origin_.y);
@@ -109,9 +103,12 @@ void Painter::roundRect(const Rect& r, int radius, ColorRef top, ColorRef bottom
             const double cy = y < r.top + radius      ? r.top + rad
                               : y > r.bottom - radius ? r.bottom - rad
                                                       : y + 0.0;
+            if (cx == x && cy == y) {  // outside the corner squares
+                set(x, y, c);
+                continue;
+            }
             const double d = std::hypot(x - cx, y - cy);
-            const double cover = std::clamp(rad + 0.5 - d, 0.0, 1.0);
-            blend(x, y, c, (cx == x && cy == y) ? 1.0 : cover);
+            blend(x, y, c, std::clamp(rad + 0.5 - d, 0.0, 1.0));
         }
     }
 }

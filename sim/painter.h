@@ -29,7 +29,14 @@ class Painter {
     Bitmap& image() { return image_; }
 
     // Pixel (x, y) relative to the origin: set, read, blended.
-    void set(int x, int y, ColorRef c);
+    void set(int x, int y, ColorRef c) {
+        const int px = x + origin_.x, py = y + origin_.y;
+        if (!inside(px, py)) return;
+        uint8_t* p = image_.row(py) + 3 * static_cast<size_t>(px);
+        p[0] = static_cast<uint8_t>(blueOf(c));
+        p[1] = static_cast<uint8_t>(greenOf(c));
+        p[2] = static_cast<uint8_t>(redOf(c));
+    }
     ColorRef get(int x, int y) const;
     void blend(int x, int y, ColorRef c, double alpha);
 
@@ -62,7 +69,10 @@ class Painter {
                         double capHeight, ColorRef ink);
 
   private:
-    bool inside(int px, int py) const;
+    bool inside(int px, int py) const {
+        return px >= clip_.left && px <= clip_.right && py >= clip_.top && py <= clip_.bottom &&
+               image_.contains(px, py);
+    }
 
     Bitmap& image_;
     Point origin_;

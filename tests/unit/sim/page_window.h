@@ -8,6 +8,7 @@
 // strip, and every element check of the screen found with its templates, tolerance, allowance
 // and rectangle, in the reader's order and with its second places.
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -61,8 +62,8 @@ class PageWindow {
         for (int x = 0; x < window.width(); ++x)
             for (int y = 30; y < kPageOffset.y - 4; ++y) window.setPixel(x, y, rgb(246, 247, 249));
         for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x)
-                window.setPixel(x + kPageOffset.x, y + kPageOffset.y, page.pixel(x, y));
+            std::memcpy(window.row(y + kPageOffset.y) + 3 * kPageOffset.x, page.row(y),
+                        3 * static_cast<size_t>(page.width()));
         imaging_.setWindowSnapshot(std::move(window));
     }
 

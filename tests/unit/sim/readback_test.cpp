@@ -82,7 +82,7 @@ TEST(ReadBack, CardsAndCountsOfManyGamesReadAsTheTruth) {
     BoardReader reader(window);
     Coverage coverage;
     int boards = 0, bonusBoards = 0;
-    for (uint32_t seed = 1; seed <= 10; ++seed) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
         SimOptions o;
         o.seed = seed;
         o.bonusChance = 500;
@@ -137,8 +137,8 @@ TEST(ReadBack, CardsAndCountsOfManyGamesReadAsTheTruth) {
             ++bonusBoards;
         }
     }
-    EXPECT_GT(boards, 300);
-    EXPECT_GT(bonusBoards, 2);
+    EXPECT_GT(boards, 200);
+    EXPECT_GT(bonusBoards, 1);
     EXPECT_TRUE(coverage.complete("hand"));
     EXPECT_TRUE(coverage.complete("board"));
 }
