@@ -63,8 +63,8 @@ int numberWidth(int value, DigitSize size) {
 }
 
 // A card's face: white with a grey edge, the rank over the suit at its top-left corner.
-void cardFace(Painter& p, const Rect& r, const card& c, RankFace face, int indexLeft,
-              int rankTop, int suitTop, bool bigPip) {
+void cardFace(Painter& p, const Rect& r, const card& c, RankFace face, int indexLeft, int rankTop,
+              int suitTop, bool bigPip) {
     p.roundRect({r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, 5, kCardEdge, kCardEdge);
     p.roundRect(r, 4, kWhite, rgb(246, 246, 250));
     const ColorRef ink = inkOf(c.suit);
@@ -124,15 +124,14 @@ class StagePainter {
     void drawPageChrome(Painter& p) {
         // A site header strip and a footer line outside the game.
         p.fillRect({0, 0, layout_.width - 1, 3}, rgb(70, 130, 220));
-        p.fillRect({kGameArea.left - 1, kGameArea.top - 1, kGameArea.right + 1,
-                    kGameArea.bottom + 1},
-                   rgb(200, 204, 212));
+        p.fillRect(
+            {kGameArea.left - 1, kGameArea.top - 1, kGameArea.right + 1, kGameArea.bottom + 1},
+            rgb(200, 204, 212));
     }
 
     void drawSideBar(Painter& p) {
         const int left = layout_.width - kSideBarWidth;
-        p.gradientV({left, 0, layout_.width - 1, layout_.height - 1}, kSideBar,
-                    rgb(20, 21, 25));
+        p.gradientV({left, 0, layout_.width - 1, layout_.height - 1}, kSideBar, rgb(20, 21, 25));
         const Point icon{layout_.width - kHomeIconRightInset, kHomeIconTop};
         Painter q(page_, icon, {0, 0, layout_.width - 1, layout_.height - 1});
         // A house drawn in thin white lines with a filled door.
@@ -149,7 +148,8 @@ class StagePainter {
             q.set(5, y, kWhite);
             q.set(17, y, kWhite);
         }
-        for (int x = 5; x <= 17; ++x) q.set(x, 19, kWhite);
+        for (int x = 5; x <= 17; ++x)
+            q.set(x, 19, kWhite);
         q.fillRect({10, 14, 12, 18}, kWhite);
         q.fillRect({7, 13, 8, 14}, kWhite);
         q.fillRect({14, 13, 15, 14}, kWhite);
@@ -212,8 +212,7 @@ class StagePainter {
         for (int i = 0; i < 5; ++i) {
             const int y = -338 + 38 * i;
             p.caption("TABLE " + std::to_string(i + 1), 170, y, 9, 10, kDarkText);
-            number(p, lobbyFigure(i), 400, y,
-                   DigitSize::Small, kDarkText);
+            number(p, lobbyFigure(i), 400, y, DigitSize::Small, kDarkText);
         }
         if (sim_.stage_ == Stage::Lobby && !sim_.lobbySecondPlace_) {
             p.caption("JOIN A TABLE", 150, -125, 10, 12, kWhite);
@@ -221,13 +220,13 @@ class StagePainter {
         }
         if (sim_.stage_ == Stage::LobbyLoading) {
             p.caption("LOADING TABLE", 150, -125, 10, 12, kWhite);
-            const int w = static_cast<int>(std::min<int64_t>(
-                217, since() * 217 / std::max(1, sim_.options_.lobbyLoadMs)));
+            const int w = static_cast<int>(
+                std::min<int64_t>(217, since() * 217 / std::max(1, sim_.options_.lobbyLoadMs)));
             p.roundRect(kJoinBar, 7, rgb(30, 60, 60), rgb(30, 60, 60));
             if (w > 0)
-                p.fillRect({kJoinBar.left, kJoinBar.top + 3, kJoinBar.left + w - 1,
-                            kJoinBar.bottom - 3},
-                           rgb(60, 180, 80));
+                p.fillRect(
+                    {kJoinBar.left, kJoinBar.top + 3, kJoinBar.left + w - 1, kJoinBar.bottom - 3},
+                    rgb(60, 180, 80));
         }
         const Rect* go = nullptr;
         if (sim_.stage_ == Stage::LobbyReturn) go = &kGoBar;
@@ -348,8 +347,8 @@ class StagePainter {
         p.caption("BONUS ROUND", 260, 100, 10, 12, kGoldBright);
         for (int r = 0; r < kBonusRowCount; ++r) {
             const Rect lane = bonusRowArea(r);
-            p.roundRect({lane.left - 4, lane.top - 4, lane.right + 4, lane.bottom + 4}, 6,
-                        kLane, kLane);
+            p.roundRect({lane.left - 4, lane.top - 4, lane.right + 4, lane.bottom + 4}, 6, kLane,
+                        kLane);
             const auto& row = sim_.bonus_.rows()[static_cast<size_t>(r)];
             for (size_t s = 0; s < row.size(); ++s) {
                 const SlotRects slot = bonusSlot(r, static_cast<int>(s));
@@ -364,9 +363,9 @@ class StagePainter {
 
     void drawTip(Painter& p) {
         p.roundRect(kTipPanel, 6, rgb(252, 242, 204), rgb(240, 226, 178));
-        p.frameRect({kTipPanel.left + 2, kTipPanel.top + 2, kTipPanel.right - 2,
-                     kTipPanel.bottom - 2},
-                    rgb(200, 170, 100));
+        p.frameRect(
+            {kTipPanel.left + 2, kTipPanel.top + 2, kTipPanel.right - 2, kTipPanel.bottom - 2},
+            rgb(200, 170, 100));
         p.caption("TIP", 46, 274, 8, 9, rgb(120, 80, 20));
         p.caption("21 CLEARS", 46, 296, 7, 8, rgb(90, 70, 40));
         const bool l = lit(kTipPanel);
@@ -446,8 +445,8 @@ class StagePainter {
             p.captionCentred("YOUR TABLE IS WAITING", -395, 90, 9, 10, kDarkText);
             const bool l = lit(kReturnButton);
             button(p, kReturnButton, rgb(60, 170, 80), rgb(20, 110, 40), l, 8);
-            p.captionCentred(sim_.returnWithBack_ ? "BACK TO GAME" : "CONTINUE GAME", -396, 150,
-                             9, 12, kWhite);
+            p.captionCentred(sim_.returnWithBack_ ? "BACK TO GAME" : "CONTINUE GAME", -396, 150, 9,
+                             12, kWhite);
         }
     }
 

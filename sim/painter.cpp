@@ -19,8 +19,8 @@ ColorRef mix(ColorRef a, ColorRef b, double alpha) {
 }
 
 ColorRef shade(ColorRef c, double f) {
-    if (f <= 1) return rgb(clampByte(redOf(c) * f), clampByte(greenOf(c) * f),
-                           clampByte(blueOf(c) * f));
+    if (f <= 1)
+        return rgb(clampByte(redOf(c) * f), clampByte(greenOf(c) * f), clampByte(blueOf(c) * f));
     return mix(c, rgb(255, 255, 255), f - 1);
 }
 
@@ -45,8 +45,6 @@ inline ColorRef grained(ColorRef c, int x, int y, int grain) {
 Painter::Painter(Bitmap& image, Point origin, Rect clip)
     : image_(image), origin_(origin), clip_(clip) {}
 
-
-
 ColorRef Painter::get(int x, int y) const {
     return image_.pixel(x + origin_.x, y + origin_.y);
 }
@@ -60,14 +58,16 @@ void Painter::blend(int x, int y, ColorRef c, double alpha) {
 
 void Painter::fillRect(const Rect& r, ColorRef c) {
     for (int y = r.top; y <= r.bottom; ++y)
-        for (int x = r.left; x <= r.right; ++x) set(x, y, c);
+        for (int x = r.left; x <= r.right; ++x)
+            set(x, y, c);
 }
 
 void Painter::gradientV(const Rect& r, ColorRef top, ColorRef bottom, int grain) {
     const int h = std::max(1, r.height() - 1);
     for (int y = r.top; y <= r.bottom; ++y) {
         const ColorRef c = mix(top, bottom, static_cast<double>(y - r.top) / h);
-        for (int x = r.left; x <= r.right; ++x) set(x, y, grained(c, x, y, grain));
+        for (int x = r.left; x <= r.right; ++x)
+            set(x, y, grained(c, x, y, grain));
     }
 }
 
@@ -75,7 +75,8 @@ void Painter::gradientH(const Rect& r, ColorRef left, ColorRef right, int grain)
     const int w = std::max(1, r.width() - 1);
     for (int x = r.left; x <= r.right; ++x) {
         const ColorRef c = mix(left, right, static_cast<double>(x - r.left) / w);
-        for (int y = r.top; y <= r.bottom; ++y) set(x, y, grained(c, x, y, grain));
+        for (int y = r.top; y <= r.bottom; ++y)
+            set(x, y, grained(c, x, y, grain));
     }
 }
 
@@ -175,16 +176,17 @@ void Painter::glyph(const Glyph& g, int x, int y, ColorRef ink, int scale, int g
         }
 }
 
-void Painter::caption(std::string_view text, double x, double y, double cellWidth,
-                      double capHeight, ColorRef ink) {
+void Painter::caption(std::string_view text, double x, double y, double cellWidth, double capHeight,
+                      ColorRef ink) {
     const double px = cellWidth / 6;  // a design pixel: five columns and one of spacing
     const double py = capHeight / 7;
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph& g = captionGlyph(text[i]);
         const double gx0 = x + static_cast<double>(i) * cellWidth;
-        const int left = static_cast<int>(std::floor(gx0)), right =
-                                                                static_cast<int>(gx0 + 5 * px) + 1;
-        const int top = static_cast<int>(std::floor(y)), bottom = static_cast<int>(y + capHeight) + 1;
+        const int left = static_cast<int>(std::floor(gx0)),
+                  right = static_cast<int>(gx0 + 5 * px) + 1;
+        const int top = static_cast<int>(std::floor(y)),
+                  bottom = static_cast<int>(y + capHeight) + 1;
         for (int yy = top; yy <= bottom; ++yy)
             for (int xx = left; xx <= right; ++xx) {
                 int hits = 0;

@@ -25,7 +25,9 @@ int lobbyFigure(int table) {
 }
 
 int Simulator::dealNumber() const {
-    return 10000 + static_cast<int>((options_.seed * 7919u + static_cast<uint32_t>(gamesStarted_) * 104729u) % 90000u);
+    return 10000 +
+           static_cast<int>(
+               (options_.seed * 7919u + static_cast<uint32_t>(gamesStarted_) * 104729u) % 90000u);
 }
 
 Simulator::Simulator(SimOptions options) : options_(options), random_(options.seed) {
@@ -80,7 +82,8 @@ void Simulator::advance(int ms) {
 
 Point Simulator::homeIconCentre() const {
     const int layoutWidth = pageSize_.width * 100 / zoom_;
-    return {layoutWidth - kHomeIconRightInset + kHomeIconSize / 2, kHomeIconTop + kHomeIconSize / 2};
+    return {layoutWidth - kHomeIconRightInset + kHomeIconSize / 2,
+            kHomeIconTop + kHomeIconSize / 2};
 }
 
 Point Simulator::origin() const {
@@ -241,8 +244,7 @@ void Simulator::clickPlay(Point r, SimEvent& e) {
             return;
         }
         for (int row = 0; row < kBonusRowCount; ++row) {
-            if (!bonusRowArea(row).contains(r) ||
-                bonus_.rows()[static_cast<size_t>(row)].empty())
+            if (!bonusRowArea(row).contains(r) || bonus_.rows()[static_cast<size_t>(row)].empty())
                 continue;
             e.target = ClickTarget::BonusRow;
             e.index = row;
@@ -434,7 +436,8 @@ GroundTruth Simulator::truth() const {
                 for (int s = 0; s < kBoardSlots; ++s) {
                     card slot;
                     const auto& col = game_.columns()[static_cast<size_t>(c)];
-                    if (playing && s < static_cast<int>(col.size())) slot = col[static_cast<size_t>(s)];
+                    if (playing && s < static_cast<int>(col.size()))
+                        slot = col[static_cast<size_t>(s)];
                     const Point sc = centreOf(boardSlot(c, s).rank);
                     slot.x = sc.x;
                     slot.y = sc.y;

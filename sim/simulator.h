@@ -32,10 +32,10 @@ namespace kivro::sim {
 struct SimOptions {
     uint32_t seed = 1;
     // Chances in thousandths.
-    int tipChance = 250;        // a tip over the board when a game starts
-    int messageChance = 30;     // a message box after a placement
-    int bonusChance = 350;      // a bonus round at the end of a game
-    int overlayChance = 350;    // an overlay after NEXT
+    int tipChance = 250;          // a tip over the board when a game starts
+    int messageChance = 30;       // a message box after a placement
+    int bonusChance = 350;        // a bonus round at the end of a game
+    int overlayChance = 350;      // an overlay after NEXT
     int secondPlaceChance = 350;  // the lobby shows its button in the second place
     // Durations in milliseconds.
     int pageLoadMs = 1500;
@@ -47,46 +47,46 @@ struct SimOptions {
 
 // What the page shows, as the game's own state.
 enum class Stage {
-    PageLoading,   // screen 11
-    Intermission,  // screen 12 with CONTINUE
-    Title,         // screen 3
-    Lobby,         // screen 5 with the long bar, or with the button in its second place
-    LobbyLoading,  // screen 5, nothing to click
-    LobbyReturn,   // screen 5 with the star and the button
-    PlayIdle,      // screen 7 with PLAY
-    Playing,       // screen 7, a game
-    Bonus,         // screen 7, the bonus round
-    Results,       // screen 1 with NEXT
-    Transition,    // screen 11 between results and lobby
-    ReturnOverlay, // screen 12 with CONTINUE GAME or BACK TO GAME
+    PageLoading,    // screen 11
+    Intermission,   // screen 12 with CONTINUE
+    Title,          // screen 3
+    Lobby,          // screen 5 with the long bar, or with the button in its second place
+    LobbyLoading,   // screen 5, nothing to click
+    LobbyReturn,    // screen 5 with the star and the button
+    PlayIdle,       // screen 7 with PLAY
+    Playing,        // screen 7, a game
+    Bonus,          // screen 7, the bonus round
+    Results,        // screen 1 with NEXT
+    Transition,     // screen 11 between results and lobby
+    ReturnOverlay,  // screen 12 with CONTINUE GAME or BACK TO GAME
 };
 
 enum class SimEventKind {
     StageShown,
-    Click,           // see target
-    CardPlaced,      // index: column, which: the card
-    TwentyOne,       // index: column
-    FiveCardClear,   // index: column
-    Bust,            // index: column
-    Discard,         // which: the card
+    Click,          // see target
+    CardPlaced,     // index: column, which: the card
+    TwentyOne,      // index: column
+    FiveCardClear,  // index: column
+    Bust,           // index: column
+    Discard,        // which: the card
     GameStarted,
-    GameEnded,       // figures
+    GameEnded,  // figures
     BonusStarted,
     BonusCollected,  // index: row
     BonusMissed,     // index: the row clicked, which did not total 21
     BonusEnded,      // count: rows collected
     TipShown,
-    MessageShown,    // index: 1 first place, 2 second place
-    ZoomChanged,     // count: the new zoom in percent
+    MessageShown,  // index: 1 first place, 2 second place
+    ZoomChanged,   // count: the new zoom in percent
 };
 
 enum class ClickTarget {
-    None,       // not a click event
-    Nothing,    // nothing there (or nothing that reacts now)
-    Element,    // element: the screen element's position in the screen-state text
-    Column,     // index: the column that took the hand card
-    BonusRow,   // index: the bonus row
-    Ignored,    // something was there but does not react now (cards while dealing, a zoomed page)
+    None,      // not a click event
+    Nothing,   // nothing there (or nothing that reacts now)
+    Element,   // element: the screen element's position in the screen-state text
+    Column,    // index: the column that took the hand card
+    BonusRow,  // index: the bonus row
+    Ignored,   // something was there but does not react now (cards while dealing, a zoomed page)
 };
 
 struct SimEvent {
@@ -125,7 +125,7 @@ struct GroundTruth {
 // Virtual-key codes the simulator reacts to (with Ctrl held).
 inline constexpr int kKeyZero = 0x30;
 inline constexpr int kKeyNumpadZero = 0x60;
-inline constexpr int kKeyPlus = 0xBB;   // '=' / '+'
+inline constexpr int kKeyPlus = 0xBB;  // '=' / '+'
 inline constexpr int kKeyMinus = 0xBD;
 inline constexpr int kKeyAdd = 0x6B;
 inline constexpr int kKeySubtract = 0x6D;
@@ -210,8 +210,8 @@ class Simulator {
     bool gameActive_ = false;  // a game has been dealt on the play screen
     bool fresh_ = false;       // no card placed yet
     bool tip_ = false;
-    int message_ = 0;          // 0 none, 1 OK in the first place, 2 in the second
-    int64_t readyAt_ = 0;      // the hand card may be placed from then on
+    int message_ = 0;      // 0 none, 1 OK in the first place, 2 in the second
+    int64_t readyAt_ = 0;  // the hand card may be placed from then on
     bool lobbySecondPlace_ = false;
     bool returnWithBack_ = false;  // the return overlay says BACK TO GAME
     bool overlayPending_ = false;

@@ -10,9 +10,11 @@ std::vector<card> shuffledDeck(uint32_t seed) {
     static constexpr char kSuits[] = {'H', 'S', 'D', 'C'};
     std::vector<card> deck;
     for (char s : kSuits)
-        for (int r = 14; r >= 2; --r) deck.emplace_back(s, rankLetter(r));
+        for (int r = 14; r >= 2; --r)
+            deck.emplace_back(s, rankLetter(r));
     CrtRandom random(seed);
-    for (int i = kDeckSize - 1; i > 0; --i) std::swap(deck[i], deck[random.next() % (i + 1)]);
+    for (int i = kDeckSize - 1; i > 0; --i)
+        std::swap(deck[i], deck[random.next() % (i + 1)]);
     return deck;
 }
 
@@ -32,7 +34,8 @@ void Turbo21Game::start(uint32_t deckSeed) {
 void Turbo21Game::start(std::vector<card> deck) {
     deck_ = std::move(deck);
     next_ = 0;
-    for (auto& c : columns_) c.clear();
+    for (auto& c : columns_)
+        c.clear();
     figures_ = {};
     hand_.reset();
     dealNext();

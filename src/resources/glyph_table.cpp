@@ -10,6 +10,7 @@ namespace kivro {
 
 namespace {
 
+// clang-format off
 constexpr std::array<int32_t, 4373> kTable = {
     20010, 65, 0,
     2, 4, 2, 0,
@@ -992,6 +993,7 @@ constexpr std::array<int32_t, 4373> kTable = {
     -9,
     2000,
 };
+// clang-format on
 
 }  // namespace
 

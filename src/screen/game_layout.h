@@ -22,7 +22,7 @@ inline constexpr int SCREEN_PLAY = 7;      // the play board (and the bonus roun
 inline constexpr int SCREEN_PAGE = 11;     // the page without the game: only the home icon
 inline constexpr int SCREEN_OVERLAY = 12;  // an overlay that hides the page's home icon
 
-inline constexpr int kAnchorSize = 19;  // anchors are 19 x 19 templates
+inline constexpr int kAnchorSize = 19;   // anchors are 19 x 19 templates
 inline constexpr int kHomeIconId = 988;  // 23 x 23, a white house on dark grey
 inline constexpr int kHomeIconSize = 23;
 inline constexpr int kHomeIconTolerance = 45;
@@ -63,32 +63,32 @@ inline constexpr int kElementCount = 26;
 // Element rectangle i relative to the game origin, before any re-centring. Entries 16, 23 and 25
 // are fixed window rectangles (0, 10, 0, 10) that no check uses.
 inline constexpr std::array<Rect, kElementCount> kElementRects = {{
-    {111, 272, 158, 309},   // 0
-    {150, 296, 373, 345},   // 1
-    {64, 382, 286, 434},    // 2
-    {-553, 290, -235, 511}, // 3
-    {143, -107, 367, -53},  // 4
-    {-483, 156, -199, 206}, // 5
-    {6, 107, 153, 144},     // 6
-    {264, -18, 487, 37},    // 7
-    {-609, -60, -183, 183}, // 8
-    {90, 117, 310, 209},    // 9
-    {103, 296, 180, 344},   // 10
-    {128, 283, 188, 316},   // 11
-    {128, 283, 188, 316},   // 12
-    {-24, -21, 96, 24},     // 13
-    {-53, -60, 227, 66},    // 14
-    {-132, 462, -32, 496},  // 15
-    {0, 10, 0, 10},         // 16 (fixed)
-    {182, -419, 230, -381}, // 17
-    {-92, 447, -75, 474},   // 18
-    {320, 5, 334, 19},      // 19
-    {298, 218, 331, 247},   // 20
-    {280, -15, 319, 19},    // 21
-    {381, -8, 423, 25},     // 22
-    {0, 10, 0, 10},         // 23 (fixed)
-    {216, 99, 253, 118},    // 24
-    {0, 10, 0, 10},         // 25 (fixed)
+    {111, 272, 158, 309},    // 0
+    {150, 296, 373, 345},    // 1
+    {64, 382, 286, 434},     // 2
+    {-553, 290, -235, 511},  // 3
+    {143, -107, 367, -53},   // 4
+    {-483, 156, -199, 206},  // 5
+    {6, 107, 153, 144},      // 6
+    {264, -18, 487, 37},     // 7
+    {-609, -60, -183, 183},  // 8
+    {90, 117, 310, 209},     // 9
+    {103, 296, 180, 344},    // 10
+    {128, 283, 188, 316},    // 11
+    {128, 283, 188, 316},    // 12
+    {-24, -21, 96, 24},      // 13
+    {-53, -60, 227, 66},     // 14
+    {-132, 462, -32, 496},   // 15
+    {0, 10, 0, 10},          // 16 (fixed)
+    {182, -419, 230, -381},  // 17
+    {-92, 447, -75, 474},    // 18
+    {320, 5, 334, 19},       // 19
+    {298, 218, 331, 247},    // 20
+    {280, -15, 319, 19},     // 21
+    {381, -8, 423, 25},      // 22
+    {0, 10, 0, 10},          // 23 (fixed)
+    {216, 99, 253, 118},     // 24
+    {0, 10, 0, 10},          // 25 (fixed)
 }};
 inline constexpr bool elementRectIsFixed(int i) {
     return i == 16 || i == 23 || i == 25;
@@ -101,7 +101,7 @@ inline constexpr Rect elementRect(int i, Point origin) {
 }
 
 // Second rectangles some checks use instead of their own (relative to the origin).
-inline constexpr Rect kOkSecondPlace = {234, 300, 293, 342};      // positions 10 and 12
+inline constexpr Rect kOkSecondPlace = {234, 300, 293, 342};         // positions 10 and 12
 inline constexpr Rect kPanelBarSecondPlace = {266, -107, 488, -53};  // position 7 on screen 5
 
 // One element check: the templates tried in order with one tolerance and mismatch allowance.
@@ -142,9 +142,9 @@ struct SlotRects {
     Rect suit;
 };
 
-inline constexpr int kBoardSlots = 4;   // slots read per column of the play board
-inline constexpr int kBonusRows = 4;    // rows of the bonus board
-inline constexpr int kBonusSlots = 3;   // cards per bonus row
+inline constexpr int kBoardSlots = 4;  // slots read per column of the play board
+inline constexpr int kBonusRows = 4;   // rows of the bonus board
+inline constexpr int kBonusSlots = 3;  // cards per bonus row
 
 // Play board, column c (0..3), slot s (0..3, top to bottom).
 inline constexpr SlotRects boardSlot(int c, int s) {

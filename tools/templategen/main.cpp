@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         const Rect r{number(argv[3]), number(argv[4]), number(argv[5]), number(argv[6])};
         const ColorRef ink = static_cast<ColorRef>(number(argv[7]));
         for (const Bitmap& g : templategen::cutGlyphs(shot, r, ink, number(argv[8]))) {
-            for (int32_t v : describeGlyph(g, templategen::paperFor(ink))) std::printf("%d,", v);
+            for (int32_t v : describeGlyph(g, templategen::paperFor(ink)))
+                std::printf("%d,", v);
             std::printf("\n");
         }
         return 0;

@@ -10,14 +10,14 @@
 #include "imaging/image_files.h"
 #include "imaging/matching.h"
 #include "screen/game_layout.h"
-#include "sim/screen_art.h"
 #include "sim/pixel_font.h"
+#include "sim/screen_art.h"
 #include "sim/sim_driver.h"
 
 namespace kivro::templategen {
 
-using sim::Simulator;
 using sim::SimOptions;
+using sim::Simulator;
 using sim::Stage;
 
 Rect centredCut(const Rect& around, int width, int height) {
@@ -68,7 +68,8 @@ void cutPair(std::map<int, Bitmap>& out, Shot& shot, const Rect& art, int normal
 }
 
 void advanceTo(Simulator& s, int64_t multipleOf, int64_t remainder) {
-    while (s.now() % multipleOf != remainder) s.advance(1);
+    while (s.now() % multipleOf != remainder)
+        s.advance(1);
 }
 
 }  // namespace
@@ -79,10 +80,9 @@ std::map<int, Bitmap> cutGameTemplates() {
     {
         Simulator s(quiet(1));
         const Bitmap b = s.render();
-        out[kHomeIconId] = cutTemplate(
-            b, {b.width() - sim::kHomeIconRightInset, sim::kHomeIconTop,
-                b.width() - sim::kHomeIconRightInset + kHomeIconSize - 1,
-                sim::kHomeIconTop + kHomeIconSize - 1});
+        out[kHomeIconId] = cutTemplate(b, {b.width() - sim::kHomeIconRightInset, sim::kHomeIconTop,
+                                           b.width() - sim::kHomeIconRightInset + kHomeIconSize - 1,
+                                           sim::kHomeIconTop + kHomeIconSize - 1});
     }
     // Intermission: CONTINUE, the whole word and (lit) its lower part.
     {
@@ -156,7 +156,8 @@ std::map<int, Bitmap> cutGameTemplates() {
         o.overlayChance = 1000;
         Simulator s(o);
         sim::startGame(s);
-        while (s.stage() == Stage::Playing) sim::playCard(s, -1);
+        while (s.stage() == Stage::Playing)
+            sim::playCard(s, -1);
         Shot shot{s};
         cutPair(out, shot, sim::kBonusMark, 216, 0, 17, 6);
         sim::clickArt(s, sim::kDiscardBar);
@@ -171,7 +172,8 @@ std::map<int, Bitmap> cutGameTemplates() {
             if (s.stage() != Stage::Results) {
                 sim::driveToPlayIdle(s);
                 sim::startGame(s);
-                while (s.stage() == Stage::Playing) sim::playCard(s, -1);
+                while (s.stage() == Stage::Playing)
+                    sim::playCard(s, -1);
                 if (s.stage() == Stage::Bonus) sim::clickArt(s, sim::kDiscardBar);
             }
             sim::clickArt(s, sim::kNextButton);
@@ -179,12 +181,12 @@ std::map<int, Bitmap> cutGameTemplates() {
             if (s.stage() != Stage::ReturnOverlay) continue;
             if (s.returnSaysBack()) {
                 out[989] = cutTemplate(shot.take(), shot.at({-437, 146, -356, 154}));
-                out[990] = cutTemplate(shot.take(&sim::kReturnButton),
-                                       shot.at({-438, 146, -356, 154}));
+                out[990] =
+                    cutTemplate(shot.take(&sim::kReturnButton), shot.at({-438, 146, -356, 154}));
             } else {
                 out[991] = cutTemplate(shot.take(), shot.at({-417, 146, -340, 154}));
-                out[992] = cutTemplate(shot.take(&sim::kReturnButton),
-                                       shot.at({-422, 146, -340, 153}));
+                out[992] =
+                    cutTemplate(shot.take(&sim::kReturnButton), shot.at({-422, 146, -340, 153}));
             }
             sim::clickArt(s, sim::kReturnButton);
             if (!out.count(223)) {
@@ -341,7 +343,8 @@ std::vector<int32_t> buildGlyphTable(std::string* missing) {
             const Bitmap b = s.render();
             for (int r = 0; r < kBonusRows; ++r)
                 for (int i = 0; i < kBonusSlots; ++i) {
-                    const card& c = t.position.columns[static_cast<size_t>(r)][static_cast<size_t>(i)];
+                    const card& c =
+                        t.position.columns[static_cast<size_t>(r)][static_cast<size_t>(i)];
                     if (!c.isKnown()) continue;
                     const SlotRects slot = bonusSlot(r, i);
                     ranks.add(b, offsetRect(slot.rank, t.origin), inkOfSuit(c.suit),
@@ -408,6 +411,7 @@ std::string glyphTableSource(const std::vector<int32_t>& table) {
            "#include \"resources/game_glyph_table.h\"\n\n"
            "#include <array>\n\n"
            "namespace kivro {\n\nnamespace {\n\n"
+        << "// clang-format off\n"
         << "constexpr std::array<int32_t, " << table.size() << "> kTable = {\n";
     size_t i = 0;
     while (i < table.size()) {
@@ -423,7 +427,7 @@ std::string glyphTableSource(const std::vector<int32_t>& table) {
         }
         out << line << "\n";
     }
-    out << "};\n\n}  // namespace\n\n"
+    out << "};\n// clang-format on\n\n}  // namespace\n\n"
            "std::span<const int32_t> gameGlyphTable() {\n    return kTable;\n}\n\n"
            "}  // namespace kivro\n";
     return out.str();
@@ -451,10 +455,12 @@ std::map<std::string, Bitmap> screenPictures() {
     sim::startGame(s);
     out["07_play_tip"] = s.render();
     sim::dismissPopups(s);
-    for (int i = 0; i < 14; ++i) sim::playCard(s, sim::chooseColumn(s.game()));
+    for (int i = 0; i < 14; ++i)
+        sim::playCard(s, sim::chooseColumn(s.game()));
     s.mouseMove(sim::artCentre(s, sim::kDiscardBar));
     out["07_play_board"] = s.render();
-    while (s.stage() == Stage::Playing) sim::playCard(s, sim::chooseColumn(s.game()));
+    while (s.stage() == Stage::Playing)
+        sim::playCard(s, sim::chooseColumn(s.game()));
     out["07_play_bonus"] = s.render();
     sim::finishGame(s);
     out["01_results"] = s.render();

@@ -60,7 +60,8 @@ class PageWindow {
                       page.height() + kPageOffset.y + kFrameBottom);
         window.fill(rgb(222, 225, 230));
         for (int x = 0; x < window.width(); ++x)
-            for (int y = 30; y < kPageOffset.y - 4; ++y) window.setPixel(x, y, rgb(246, 247, 249));
+            for (int y = 30; y < kPageOffset.y - 4; ++y)
+                window.setPixel(x, y, rgb(246, 247, 249));
         for (int y = 0; y < page.height(); ++y)
             std::memcpy(window.row(y + kPageOffset.y) + 3 * kPageOffset.x, page.row(y),
                         3 * static_cast<size_t>(page.width()));
@@ -124,7 +125,8 @@ class PageWindow {
         auto rect = [o](int i) { return elementRect(i, o); };
         switch (r.screen) {
             case SCREEN_PLAY:
-                for (int i : {1, 18, 0, 22, 21, 24, 10, 15, 20}) set(i, check(i, r.screen, rect(i)));
+                for (int i : {1, 18, 0, 22, 21, 24, 10, 15, 20})
+                    set(i, check(i, r.screen, rect(i)));
                 if (!is(10)) set(12, check(10, r.screen, offsetRect(kOkSecondPlace, o)));
                 break;
             case SCREEN_STAR:

@@ -13,8 +13,8 @@
 namespace kivro {
 namespace {
 
-using sim::Simulator;
 using sim::SimOptions;
+using sim::Simulator;
 using sim::Stage;
 using test::PageWindow;
 
@@ -27,8 +27,8 @@ class BoardReader {
     char readChar(Point origin, const Rect& r, ColorRef ink, int font) {
         recog_.init(PageWindow::kWindow, origin.x, origin.y, font);
         const Rect w = offsetRect(r, origin);
-        for (char c : recog_.readText(w.left, w.top, w.right, w.bottom, ink, kCardPaper,
-                                      kCardInkTolerance))
+        for (char c :
+             recog_.readText(w.left, w.top, w.right, w.bottom, ink, kCardPaper, kCardInkTolerance))
             if (c != '.') return c;
         return '.';
     }
@@ -47,8 +47,8 @@ class BoardReader {
     int read21s(Point origin) {
         recog_.init(PageWindow::kWindow, origin.x, origin.y, kFontCount21s);
         const Rect w = offsetRect(kCount21sRect, origin);
-        return TextRecog::toNumber(recog_.readText(w.left, w.top, w.right, w.bottom,
-                                                   kCount21sInk, kCardPaper, kCount21sTolerance));
+        return TextRecog::toNumber(recog_.readText(w.left, w.top, w.right, w.bottom, kCount21sInk,
+                                                   kCardPaper, kCount21sTolerance));
     }
     ColorRef lastInk = 0;
 
@@ -128,7 +128,8 @@ TEST(ReadBack, CardsAndCountsOfManyGamesReadAsTheTruth) {
             const Point origin = test::toWindow(t.origin);
             for (int r = 0; r < kBonusRows; ++r)
                 for (int i = 0; i < kBonusSlots; ++i) {
-                    const card& truth = t.position.columns[static_cast<size_t>(r)][static_cast<size_t>(i)];
+                    const card& truth =
+                        t.position.columns[static_cast<size_t>(r)][static_cast<size_t>(i)];
                     const card read = reader.readSlot(origin, bonusSlot(r, i));
                     ASSERT_EQ(read.rank, truth.rank) << "bonus row " << r << " card " << i;
                     ASSERT_EQ(read.suit, truth.suit) << "bonus row " << r << " card " << i;

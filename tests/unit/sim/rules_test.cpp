@@ -16,14 +16,15 @@ namespace kivro {
 namespace {
 
 using sim::Outcome;
-using sim::Simulator;
 using sim::SimEventKind;
 using sim::SimOptions;
+using sim::Simulator;
 using sim::Stage;
 
 std::vector<card> cards(const std::string& ranks) {
     std::vector<card> out;
-    for (char r : ranks) out.emplace_back('S', r);
+    for (char r : ranks)
+        out.emplace_back('S', r);
     return out;
 }
 
@@ -31,7 +32,8 @@ TEST(Deck, ShuffleIsAPermutationFixedBySeed) {
     const auto a = sim::shuffledDeck(17), b = sim::shuffledDeck(17), c = sim::shuffledDeck(18);
     ASSERT_EQ(a.size(), 52u);
     std::set<std::string> distinct;
-    for (const card& x : a) distinct.insert(std::string{x.rank, x.suit});
+    for (const card& x : a)
+        distinct.insert(std::string{x.rank, x.suit});
     EXPECT_EQ(distinct.size(), 52u);
     bool same = true, differs = false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -46,14 +48,20 @@ TEST(Rules, ColumnOutcomes) {
     const struct {
         const char* ranks;  // placed on column 0 in this order
         Outcome last;
-        size_t left;        // cards left in the column
+        size_t left;  // cards left in the column
     } cases[] = {
-        {"KA", Outcome::TwentyOne, 0},     {"AA9", Outcome::TwentyOne, 0},
-        {"A55", Outcome::TwentyOne, 0},    {"5555A", Outcome::TwentyOne, 0},
-        {"KQ2", Outcome::Bust, 0},         {"9A", Outcome::Placed, 2},
-        {"A9K", Outcome::Placed, 3},       {"23425", Outcome::FiveCardClear, 0},
-        {"2222A", Outcome::FiveCardClear, 0}, {"2345", Outcome::Placed, 4},
-        {"T9", Outcome::Placed, 2},        {"AAAA", Outcome::Placed, 4},
+        {"KA", Outcome::TwentyOne, 0},
+        {"AA9", Outcome::TwentyOne, 0},
+        {"A55", Outcome::TwentyOne, 0},
+        {"5555A", Outcome::TwentyOne, 0},
+        {"KQ2", Outcome::Bust, 0},
+        {"9A", Outcome::Placed, 2},
+        {"A9K", Outcome::Placed, 3},
+        {"23425", Outcome::FiveCardClear, 0},
+        {"2222A", Outcome::FiveCardClear, 0},
+        {"2345", Outcome::Placed, 4},
+        {"T9", Outcome::Placed, 2},
+        {"AAAA", Outcome::Placed, 4},
     };
     for (const auto& c : cases) {
         sim::Turbo21Game g;
@@ -61,7 +69,8 @@ TEST(Rules, ColumnOutcomes) {
         deck.emplace_back('H', '2');  // one more to stay in hand
         g.start(deck);
         Outcome last = Outcome::Placed;
-        for (size_t i = 0; c.ranks[i]; ++i) last = g.place(0);
+        for (size_t i = 0; c.ranks[i]; ++i)
+            last = g.place(0);
         EXPECT_EQ(last, c.last) << c.ranks;
         EXPECT_EQ(g.columns()[0].size(), c.left) << c.ranks;
         EXPECT_EQ(g.figures().twentyOnes, c.last == Outcome::TwentyOne ? 1 : 0) << c.ranks;

@@ -14,8 +14,8 @@
 namespace kivro {
 namespace {
 
-using sim::Simulator;
 using sim::SimOptions;
+using sim::Simulator;
 using sim::Stage;
 using test::PageWindow;
 
@@ -153,7 +153,8 @@ TEST(Screens, OverlayCaptionsBothRead) {
     bool back = false, cont = false;
     for (int game = 0; game < 12 && !(back && cont); ++game) {
         ASSERT_TRUE(sim::startGame(s));
-        while (s.stage() == Stage::Playing) sim::playCard(s, -1);
+        while (s.stage() == Stage::Playing)
+            sim::playCard(s, -1);
         expectReadAsTruth(window, s, "results");
         sim::clickArt(s, sim::kNextButton);
         s.advance(o.transitionMs);
@@ -178,7 +179,7 @@ TEST(Screens, AZoomedPageShowsNoTemplateUntilTheZoomIsReset) {
             EXPECT_EQ(r.text, std::string(kElementCount, '.')) << s.zoomPercent();
             EXPECT_NE(r.screen, SCREEN_PLAY) << s.zoomPercent();
             EXPECT_NE(r.screen, SCREEN_PAGE) << s.zoomPercent();  // the home icon scales too
-            EXPECT_EQ(s.truth().screen, SCREEN_PLAY);  // although the game still shows
+            EXPECT_EQ(s.truth().screen, SCREEN_PLAY);             // although the game still shows
         }
         s.keyDown(sim::kKeyZero, false);  // without Ctrl nothing happens
         EXPECT_NE(s.zoomPercent(), 100);
