@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kivro::sim {
 
@@ -157,7 +158,7 @@ void Painter::polygon(const std::vector<std::pair<double, double>>& pts, ColorRe
 void Painter::star(double cx, double cy, double outer, double inner, ColorRef c) {
     std::vector<std::pair<double, double>> pts;
     for (int i = 0; i < 10; ++i) {
-        const double a = -M_PI / 2 + i * M_PI / 5;
+        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
         const double r = i % 2 == 0 ? outer : inner;
         pts.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
     }

@@ -389,16 +389,16 @@ std::vector<int32_t> buildGlyphTable(std::string* missing) {
     b.endFont();
     if (done()) return b.table();
     if (missing) {
+        std::ostringstream what;
         for (char r : allRanks)
-            if (ranks.variants(r) < (sim::rankHasOwnHandFace(r) ? 2u : 1u))
-                *missing += std::string(" rank ") + r;
+            if (ranks.variants(r) < (sim::rankHasOwnHandFace(r) ? 2u : 1u)) what << " rank " << r;
         for (char d = '0'; d <= '9'; ++d) {
-            if (!count.has(d)) *missing += std::string(" count ") + d;
-            if (numbers.variants(d) < 3)
-                *missing += std::string(" number ") + d + "x" + std::to_string(numbers.variants(d));
+            if (!count.has(d)) what << " count " << d;
+            if (numbers.variants(d) < 3) what << " number " << d << " x" << numbers.variants(d);
         }
         for (char c : std::string("SCHD"))
-            if (!suits.has(c)) *missing += std::string(" suit ") + c;
+            if (!suits.has(c)) what << " suit " << c;
+        *missing += what.str();
     }
     return {};
 }
@@ -418,7 +418,9 @@ std::string glyphTableSource(const std::vector<int32_t>& table) {
         // One line per glyph row (a run list ending in 0) or per marker.
         std::string line = "   ";
         while (i < table.size()) {
-            line += " " + std::to_string(table[i]) + ",";
+            line.push_back(' ');
+            line.append(std::to_string(table[i]));
+            line.push_back(',');
             if (table[i] == 0 || table[i] < 0 || line.size() > 90) {
                 ++i;
                 break;
