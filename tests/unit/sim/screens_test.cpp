@@ -189,5 +189,18 @@ TEST(Screens, AZoomedPageShowsNoTemplateUntilTheZoomIsReset) {
     }
 }
 
+TEST(Screens, ALargerPageKeepsTheGameInPlaceAndTheIconAtTheRightEdge) {
+    PageWindow window;
+    Simulator s(options(5));
+    s.setPageSize({1040, 720});
+    expectReadAsTruth(window, s, "page loading");
+    EXPECT_EQ(s.truth().origin.x, 1040 - sim::kHomeIconRightInset + kHomeIconSize / 2);
+    s.advance(s.options().pageLoadMs);
+    expectReadAsTruth(window, s, "intermission");
+    ASSERT_TRUE(sim::startGame(s));
+    expectReadAsTruth(window, s, "fresh game");
+    EXPECT_EQ(s.truth().origin, sim::kPlayOrigin);
+}
+
 }  // namespace
 }  // namespace kivro
