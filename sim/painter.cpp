@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace kivro::sim {
 
 namespace {
+// Plain arithmetic only (square roots are exact everywhere), so that a picture comes out the same
+// with every compiler and run-time library.
+double distance(double dx, double dy) {
+    return std::sqrt(dx * dx + dy * dy);
+}
 int clampByte(double v) {
     return static_cast<int>(std::clamp(std::lround(v), 0L, 255L));
 }
@@ -109,7 +113,7 @@ void Painter::roundRect(const Rect& r, int radius, ColorRef top, ColorRef bottom
                 set(x, y, c);
                 continue;
             }
-            const double d = std::hypot(x - cx, y - cy);
+            const double d = distance(x - cx, y - cy);
             blend(x, y, c, std::clamp(rad + 0.5 - d, 0.0, 1.0));
         }
     }
@@ -122,7 +126,7 @@ void Painter::disc(double cx, double cy, double radius, ColorRef c) {
 void Painter::ring(double cx, double cy, double outer, double inner, ColorRef c) {
     for (int y = static_cast<int>(std::floor(cy - outer - 1)); y <= cy + outer + 1; ++y)
         for (int x = static_cast<int>(std::floor(cx - outer - 1)); x <= cx + outer + 1; ++x) {
-            const double d = std::hypot(x - cx, y - cy);
+            const double d = distance(x - cx, y - cy);
             double cover = std::clamp(outer + 0.5 - d, 0.0, 1.0);
             if (inner >= 0) cover = std::min(cover, std::clamp(d - inner + 0.5, 0.0, 1.0));
             blend(x, y, c, cover);
@@ -156,11 +160,17 @@ void Painter::polygon(const std::vector<std::pair<double, double>>& pts, ColorRe
 }
 
 void Painter::star(double cx, double cy, double outer, double inner, ColorRef c) {
+    // cos and sin of -90 + 36 i degrees.
+    static constexpr double kCos[10] = {
+        0, 0.5877852522924731,  0.9510565162951535,  0.9510565162951535,  0.5877852522924731,
+        0, -0.5877852522924731, -0.9510565162951535, -0.9510565162951535, -0.5877852522924731};
+    static constexpr double kSin[10] = {
+        -1, -0.8090169943749475, -0.3090169943749474, 0.3090169943749474,  0.8090169943749475,
+        1,  0.8090169943749475,  0.3090169943749474,  -0.3090169943749474, -0.8090169943749475};
     std::vector<std::pair<double, double>> pts;
     for (int i = 0; i < 10; ++i) {
-        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
         const double r = i % 2 == 0 ? outer : inner;
-        pts.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+        pts.emplace_back(cx + r * kCos[i], cy + r * kSin[i]);
     }
     polygon(pts, c);
 }
