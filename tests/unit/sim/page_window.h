@@ -8,6 +8,7 @@
 // strip, and every element check of the screen found with its templates, tolerance, allowance
 // and rectangle, in the reader's order and with its second places.
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ struct Reading {
     int screen = 0;  // 0: not located
     Point origin;    // window coordinates
     std::string text = std::string(kElementCount, '.');
+    // Element rectangles after the reading moved some of them (second places, re-centring).
+    std::array<Rect, kElementCount> rects{};
 };
 
 class PageWindow {
@@ -68,7 +71,8 @@ class PageWindow {
         imaging_.setWindowSnapshot(std::move(window));
     }
 
-    bool check(int position, int screen, const Rect& rect, Point* at = nullptr) {
+    bool check(int position, int screen, const Rect& rect, Point* at = nullptr,
+               int* templateId = nullptr) {
         for (const ElementCheck& c : kElementChecks) {
             if (c.position != position || c.screen != screen) continue;
             ColorToleranceScope scope(imaging_, c.tolerance);
@@ -78,6 +82,7 @@ class PageWindow {
                                                              rect.right, rect.bottom,
                                                              c.mismatchPercent)) {
                     if (at) *at = p;
+                    if (templateId) *templateId = id;
                     return true;
                 }
             }
@@ -120,22 +125,37 @@ class PageWindow {
             r.origin = lastHome_;
         }
         const Point o = r.origin;
+        for (int i = 0; i < kElementCount; ++i)
+            r.rects[static_cast<size_t>(i)] = elementRect(i, o);
         auto set = [&r](int i, bool v) { r.text[static_cast<size_t>(i)] = v ? 'X' : '.'; };
         auto is = [&r](int i) { return r.text[static_cast<size_t>(i)] == 'X'; };
-        auto rect = [o](int i) { return elementRect(i, o); };
+        auto rect = [&r](int i) { return r.rects[static_cast<size_t>(i)]; };
+        auto move = [&r](int i, const Rect& to) { r.rects[static_cast<size_t>(i)] = to; };
+        Point at;
+        int id = 0;
         switch (r.screen) {
             case SCREEN_PLAY:
                 for (int i : {1, 18, 0, 22, 21, 24, 10, 15, 20})
                     set(i, check(i, r.screen, rect(i)));
-                if (!is(10)) set(12, check(10, r.screen, offsetRect(kOkSecondPlace, o)));
+                if (!is(10)) {
+                    move(10, offsetRect(kOkSecondPlace, o));
+                    move(12, offsetRect(kOkSecondPlace, o));
+                    set(12, check(10, r.screen, rect(12)));
+                }
                 break;
             case SCREEN_STAR:
-                set(14, check(14, SCREEN_STAR, rect(2)));
+                move(14, rect(2));
+                set(14, check(14, SCREEN_STAR, rect(14)));
                 break;
             case SCREEN_OVERLAY:
                 if (o.x < 0) break;  // the icon was never seen
-                set(3, check(3, r.screen, rect(3)));
-                set(8, check(8, r.screen, rect(8)));
+                set(3, check(3, r.screen, rect(3), &at));
+                if (is(3)) move(3, {at.x - 70, at.y - 15, at.x + 70, at.y + 15});
+                set(8, check(8, r.screen, rect(8), &at, &id));
+                if (is(8) && (id == 991 || id == 992))
+                    move(8, {at.x - 90, at.y - 15, at.x + 50, at.y + 15});
+                else if (is(8))
+                    move(8, {at.x - 70, at.y - 15, at.x + 70, at.y + 15});
                 break;
             case SCREEN_CIRCLE:
                 set(6, check(6, r.screen, rect(6)));
@@ -144,9 +164,14 @@ class PageWindow {
                 set(4, check(4, r.screen, rect(4)));
                 if (!is(4)) set(7, check(7, r.screen, rect(7)));
                 set(17, check(17, r.screen, rect(17)));
-                if (is(17) && is(7)) set(14, check(14, r.screen, rect(7)));
-                if (!is(7) && !is(4))
-                    set(7, check(7, r.screen, offsetRect(kPanelBarSecondPlace, o)));
+                if (is(17) && is(7)) {
+                    move(14, rect(7));
+                    set(14, check(14, r.screen, rect(14)));
+                }
+                if (!is(7) && !is(4)) {
+                    move(7, offsetRect(kPanelBarSecondPlace, o));
+                    set(7, check(7, r.screen, rect(7)));
+                }
                 break;
             default:
                 break;

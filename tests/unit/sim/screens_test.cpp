@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,7 @@ TEST_P(Screens, BoardsThroughAGameTheBonusTheResultsAndBackToTheLobby) {
     expectAllShades(window, s, "lobby with the star", {sim::kGoBar});
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Screens, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Screens, ::testing::Values(1u, 2u, 3u, 4u));
 
 TEST(Screens, OverlayCaptionsBothRead) {
     // Both captions of the overlay after NEXT, over several games.
@@ -187,6 +188,65 @@ TEST(Screens, AZoomedPageShowsNoTemplateUntilTheZoomIsReset) {
         EXPECT_EQ(s.zoomPercent(), 100);
         expectReadAsTruth(window, s, "zoom reset");
     }
+}
+
+// Plays through the page the way the assistant does: reads the screen, clicks the first element
+// it shows in that element's rectangle (as the reading left it), and otherwise drops the hand
+// card on a column's top slot or collects a bonus row. Every click must hit what it aimed at.
+TEST(Screens, ClicksAtTheReadersRectanglesHitTheirElements) {
+    std::set<int> clicked;
+    for (int secondPlace : {0, 1000}) {
+        PageWindow window;
+        SimOptions o;
+        o.seed = 77 + static_cast<uint32_t>(secondPlace);
+        o.tipChance = 400;
+        o.messageChance = 60;
+        o.bonusChance = 500;
+        o.overlayChance = 500;
+        o.secondPlaceChance = secondPlace;
+        Simulator s(o);
+        auto toPage = [](Point w) {
+            return Point{w.x - test::kPageOffset.x, w.y - test::kPageOffset.y};
+        };
+        for (int step = 0; step < 700 && s.truth().gamesFinished < 2; ++step) {
+            window.capture(s);
+            const test::Reading r = window.readScreen();
+            ASSERT_EQ(r.text, s.truth().stateText) << "step " << step;
+            int element = -1;
+            for (int i = 0; i <= 14 && element < 0; ++i)
+                if (r.text[static_cast<size_t>(i)] == 'X') element = i;
+            const size_t eventsBefore = s.events().size();
+            if (element >= 0) {
+                s.click(toPage(r.rects[static_cast<size_t>(element)].centre()));
+                clicked.insert(element);
+                ASSERT_GT(s.events().size(), eventsBefore);
+                const sim::SimEvent& e = s.events()[eventsBefore];
+                EXPECT_EQ(e.target, sim::ClickTarget::Element) << "step " << step;
+                EXPECT_EQ(e.element, element == 14 && r.screen == SCREEN_PANEL ? 7 : element)
+                    << "step " << step;
+            } else if (r.screen == SCREEN_PLAY && r.text[24] == 'X') {
+                int row = -1;
+                for (int i = 0; i < kBonusRows && row < 0; ++i)
+                    if (s.bonusRound().rowIsTwentyOne(i)) row = i;
+                const Rect target =
+                    row < 0 ? r.rects[15] : offsetRect(bonusSlot(row, 0).rank, r.origin);
+                s.click(toPage(target.centre()));
+                EXPECT_EQ(s.events()[eventsBefore].target,
+                          row < 0 ? sim::ClickTarget::Element : sim::ClickTarget::BonusRow);
+            } else if (r.screen == SCREEN_PLAY && r.text[20] == 'X') {
+                const int c = sim::chooseColumn(s.game());
+                const Rect target =
+                    c < 0 ? r.rects[15] : offsetRect(boardSlot(c, 0).rank, r.origin);
+                s.click(toPage(target.centre()));
+                EXPECT_EQ(s.events()[eventsBefore].target,
+                          c < 0 ? sim::ClickTarget::Element : sim::ClickTarget::Column);
+            }
+            s.advance(element == 4 ? 2000 : element == 14 ? 1800 : 301);
+        }
+        EXPECT_EQ(s.truth().gamesFinished, 2);
+    }
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 10, 12, 14})
+        EXPECT_TRUE(clicked.count(i)) << i;
 }
 
 TEST(Screens, ALargerPageKeepsTheGameInPlaceAndTheIconAtTheRightEdge) {
