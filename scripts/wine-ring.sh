@@ -22,6 +22,11 @@ DISPLAY=$(scripts/xvfb.sh start "$state")
 export DISPLAY
 wineserver -f -p </dev/null >/dev/null 2>&1 &
 wineserver_pid=$!
+sleep 0.5
+if ! kill -0 "$wineserver_pid" 2>/dev/null; then
+  # A server for this prefix was already running (someone else's run): use it, stop nothing.
+  wineserver_pid=""
+fi
 # The first Wine program of a server starts Wine's background services, which inherit its
 # standard handles; start them here, detached, so no test's output pipe is held open by them.
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
