@@ -45,6 +45,15 @@ struct SimOptions {
     int glintMs = 500;        // the results star and the title disc change their look
 };
 
+// Options without any of the chance events (tips, message boxes, bonus rounds, overlays, the
+// lobby's second place): the plain flow of screens, for tools and tests that want it.
+inline SimOptions quietOptions(uint32_t seed) {
+    SimOptions o;
+    o.seed = seed;
+    o.tipChance = o.messageChance = o.bonusChance = o.overlayChance = o.secondPlaceChance = 0;
+    return o;
+}
+
 // What the page shows, as the game's own state.
 enum class Stage {
     PageLoading,    // screen 11

@@ -16,6 +16,7 @@
 
 namespace kivro::templategen {
 
+using sim::quietOptions;
 using sim::SimOptions;
 using sim::Simulator;
 using sim::Stage;
@@ -36,17 +37,6 @@ Bitmap cutTemplate(const Bitmap& picture, const Rect& r) {
 namespace {
 
 constexpr Point kMouseAway{2, 2};
-
-SimOptions quiet(uint32_t seed) {
-    SimOptions o;
-    o.seed = seed;
-    o.tipChance = 0;
-    o.messageChance = 0;
-    o.bonusChance = 0;
-    o.overlayChance = 0;
-    o.secondPlaceChance = 0;
-    return o;
-}
 
 // Pictures of one state of the page, normal and with the mouse over an art rectangle.
 struct Shot {
@@ -78,7 +68,7 @@ std::map<int, Bitmap> cutGameTemplates() {
     std::map<int, Bitmap> out;
     // Page loading: the home icon.
     {
-        Simulator s(quiet(1));
+        Simulator s(quietOptions(1));
         const Bitmap b = s.render();
         out[kHomeIconId] = cutTemplate(b, {b.width() - sim::kHomeIconRightInset, sim::kHomeIconTop,
                                            b.width() - sim::kHomeIconRightInset + kHomeIconSize - 1,
@@ -86,7 +76,7 @@ std::map<int, Bitmap> cutGameTemplates() {
     }
     // Intermission: CONTINUE, the whole word and (lit) its lower part.
     {
-        Simulator s(quiet(1));
+        Simulator s(quietOptions(1));
         s.advance(s.options().pageLoadMs);
         Shot shot{s};
         const Rect word = shot.at({-432, 393, -357, 406});
@@ -128,7 +118,7 @@ std::map<int, Bitmap> cutGameTemplates() {
     }
     // A tip at the start of a game.
     {
-        SimOptions o = quiet(2);
+        SimOptions o = quietOptions(2);
         o.tipChance = 1000;
         Simulator s(o);
         sim::startGame(s);
@@ -137,7 +127,7 @@ std::map<int, Bitmap> cutGameTemplates() {
     }
     // A message box with OK in its first place.
     {
-        SimOptions o = quiet(3);
+        SimOptions o = quietOptions(3);
         o.messageChance = 1000;
         Simulator s(o);
         sim::startGame(s);
@@ -151,7 +141,7 @@ std::map<int, Bitmap> cutGameTemplates() {
     }
     // The bonus round, the results, the overlay after NEXT, the lobby with the star.
     {
-        SimOptions o = quiet(4);
+        SimOptions o = quietOptions(4);
         o.bonusChance = 1000;
         o.overlayChance = 1000;
         Simulator s(o);
@@ -287,7 +277,7 @@ std::vector<int32_t> buildGlyphTable(std::string* missing) {
     GlyphCollector ranks, suits, count, numbers;
     const ColorRef white = rgb(255, 255, 255);
     const ColorRef darkGrey = rgb(50, 52, 58);
-    SimOptions o = quiet(5);
+    SimOptions o = quietOptions(5);
     o.bonusChance = 1000;
     Simulator s(o);
     const std::string allRanks = "AKQJT98765432";
@@ -437,7 +427,7 @@ std::string glyphTableSource(const std::vector<int32_t>& table) {
 
 std::map<std::string, Bitmap> screenPictures() {
     std::map<std::string, Bitmap> out;
-    SimOptions o = quiet(6);
+    SimOptions o = quietOptions(6);
     o.tipChance = 1000;
     o.bonusChance = 1000;
     o.overlayChance = 1000;

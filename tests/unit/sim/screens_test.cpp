@@ -15,21 +15,11 @@
 namespace kivro {
 namespace {
 
+using sim::quietOptions;
 using sim::SimOptions;
 using sim::Simulator;
 using sim::Stage;
 using test::PageWindow;
-
-SimOptions options(uint32_t seed) {
-    SimOptions o;
-    o.seed = seed;
-    o.tipChance = 0;
-    o.messageChance = 0;
-    o.bonusChance = 0;
-    o.overlayChance = 0;
-    o.secondPlaceChance = 0;
-    return o;
-}
 
 // Reads the page and compares the reading with the simulator's truth.
 void expectReadAsTruth(PageWindow& window, const Simulator& s, const std::string& what) {
@@ -59,7 +49,7 @@ class Screens : public ::testing::TestWithParam<uint32_t> {
 };
 
 TEST_P(Screens, FlowFromThePageToTheFirstGame) {
-    SimOptions o = options(GetParam());
+    SimOptions o = quietOptions(GetParam());
     o.tipChance = 1000;
     o.secondPlaceChance = GetParam() % 2 ? 1000 : 0;
     Simulator s(o);
@@ -95,7 +85,7 @@ TEST_P(Screens, FlowFromThePageToTheFirstGame) {
 }
 
 TEST_P(Screens, MessageBoxesInBothPlaces) {
-    SimOptions o = options(GetParam());
+    SimOptions o = quietOptions(GetParam());
     o.messageChance = 1000;
     Simulator s(o);
     ASSERT_TRUE(sim::startGame(s));
@@ -115,7 +105,7 @@ TEST_P(Screens, MessageBoxesInBothPlaces) {
 }
 
 TEST_P(Screens, BoardsThroughAGameTheBonusTheResultsAndBackToTheLobby) {
-    SimOptions o = options(GetParam());
+    SimOptions o = quietOptions(GetParam());
     o.bonusChance = 1000;
     o.overlayChance = 1000;
     Simulator s(o);
@@ -148,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, Screens, ::testing::Values(1u, 2u, 3u, 4u));
 TEST(Screens, OverlayCaptionsBothRead) {
     // Both captions of the overlay after NEXT, over several games.
     PageWindow window;
-    SimOptions o = options(11);
+    SimOptions o = quietOptions(11);
     o.overlayChance = 1000;
     Simulator s(o);
     bool back = false, cont = false;
@@ -170,7 +160,7 @@ TEST(Screens, OverlayCaptionsBothRead) {
 
 TEST(Screens, AZoomedPageShowsNoTemplateUntilTheZoomIsReset) {
     PageWindow window;
-    Simulator s(options(3));
+    Simulator s(quietOptions(3));
     ASSERT_TRUE(sim::startGame(s));
     for (int key : {sim::kKeyPlus, sim::kKeyMinus}) {
         for (int presses = 1; presses <= 3; ++presses) {
@@ -251,7 +241,7 @@ TEST(Screens, ClicksAtTheReadersRectanglesHitTheirElements) {
 
 TEST(Screens, ALargerPageKeepsTheGameInPlaceAndTheIconAtTheRightEdge) {
     PageWindow window;
-    Simulator s(options(5));
+    Simulator s(quietOptions(5));
     s.setPageSize({1040, 720});
     expectReadAsTruth(window, s, "page loading");
     EXPECT_EQ(s.truth().origin.x, 1040 - sim::kHomeIconRightInset + kHomeIconSize / 2);
