@@ -1,0 +1,485 @@
+// Drawing the page: the web page around the game, the game's screens, the side bar with the
+// home icon, the overlays, and the zoom.
+
+#include <algorithm>
+#include <string>
+
+#include "screen/game_layout.h"
+#include "sim/painter.h"
+#include "sim/pixel_font.h"
+#include "sim/screen_art.h"
+#include "sim/simulator.h"
+
+namespace kivro::sim {
+
+namespace {
+
+constexpr ColorRef kWhite = rgb(255, 255, 255);
+constexpr ColorRef kPageGrey = rgb(236, 238, 242);
+constexpr ColorRef kSideBar = rgb(26, 27, 31);
+constexpr ColorRef kIconGround = rgb(88, 90, 96);
+constexpr ColorRef kFeltTop = rgb(26, 94, 70);
+constexpr ColorRef kFeltBottom = rgb(16, 66, 50);
+constexpr ColorRef kLane = rgb(20, 78, 58);
+constexpr ColorRef kHeaderTop = rgb(46, 118, 206);
+constexpr ColorRef kHeaderBottom = rgb(22, 72, 156);
+constexpr ColorRef kCardEdge = rgb(150, 152, 164);
+constexpr ColorRef kGold = rgb(255, 200, 40);
+constexpr ColorRef kGoldBright = rgb(255, 232, 120);
+constexpr ColorRef kBlueTop = rgb(44, 104, 196);
+constexpr ColorRef kBlueBottom = rgb(18, 52, 128);
+constexpr ColorRef kTealTop = rgb(14, 66, 70);
+constexpr ColorRef kTealBottom = rgb(8, 44, 48);
+constexpr ColorRef kDarkText = rgb(50, 52, 58);
+
+bool redSuit(char suit) {
+    return suit == 'H' || suit == 'D';
+}
+ColorRef inkOf(char suit) {
+    return redSuit(suit) ? kRedCardInk : kBlackCardInk;
+}
+
+// A button: rounded, two shades of a gradient.
+void button(Painter& p, const Rect& r, ColorRef top, ColorRef bottom, bool lit, int radius = 6) {
+    const double f = lit ? 1.28 : 1.0;
+    p.roundRect({r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, radius + 1, shade(bottom, 0.6),
+                shade(bottom, 0.5));
+    p.roundRect(r, radius, shade(top, f), shade(bottom, f));
+}
+
+// Digits of a number in a number size, left-aligned at (x, y), one blank column between them.
+void number(Painter& p, int value, int x, int y, DigitSize size, ColorRef ink) {
+    for (char d : std::to_string(value)) {
+        const Glyph& g = digitGlyph(d, size);
+        p.glyph(g, x, y, ink);
+        x += g.width() + (size == DigitSize::Count21s ? 2 : 1);
+    }
+}
+int numberWidth(int value, DigitSize size) {
+    int w = 0;
+    for (char d : std::to_string(value))
+        w += digitGlyph(d, size).width() + (size == DigitSize::Count21s ? 2 : 1);
+    return w - 1;
+}
+
+// A card's face: white with a grey edge, the rank over the suit at its top-left corner.
+void cardFace(Painter& p, const Rect& r, const card& c, RankFace face, int indexLeft, int rankTop,
+              int suitTop, bool bigPip) {
+    p.roundRect({r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, 5, kCardEdge, kCardEdge);
+    p.roundRect(r, 4, kWhite, rgb(246, 246, 250));
+    const ColorRef ink = inkOf(c.suit);
+    p.glyph(rankGlyph(c.rank, face), indexLeft, rankTop, ink, 1, 5);
+    p.glyph(suitGlyph(c.suit), indexLeft, suitTop, ink, 1, 5);
+    if (bigPip) {
+        const Glyph& s = suitGlyph(c.suit);
+        p.glyph(s, r.left + 44, r.top + 40, ink, 2, 5);
+    }
+}
+
+}  // namespace
+
+class StagePainter {
+  public:
+    StagePainter(const Simulator& sim, Bitmap& page, Size layout)
+        : sim_(sim), page_(page), layout_(layout) {}
+
+    void draw() {
+        page_.fill(kPageGrey);
+        Painter whole(page_, {0, 0}, {0, 0, layout_.width - 1, layout_.height - 1});
+        drawPageChrome(whole);
+        switch (sim_.stage_) {
+            case Stage::PageLoading:
+            case Stage::Intermission:
+            case Stage::Transition:
+            case Stage::ReturnOverlay:
+                drawLoadingArea();
+                break;
+            case Stage::Title:
+                drawTitle();
+                break;
+            case Stage::Lobby:
+            case Stage::LobbyLoading:
+            case Stage::LobbyReturn:
+                drawLobby();
+                break;
+            case Stage::PlayIdle:
+            case Stage::Playing:
+            case Stage::Bonus:
+                drawPlay();
+                break;
+            case Stage::Results:
+                drawResults();
+                break;
+        }
+        drawSideBar(whole);
+        if (sim_.stage_ == Stage::Intermission || sim_.stage_ == Stage::ReturnOverlay)
+            drawOverlay(whole);
+    }
+
+  private:
+    Painter area(Point origin) const { return Painter(page_, origin, kGameArea); }
+    bool lit(const Rect& r) const { return sim_.hovering(r); }
+    int64_t since() const { return sim_.now_ - sim_.stageSince_; }
+
+    void drawPageChrome(Painter& p) {
+        // A site header strip and a footer line outside the game.
+        p.fillRect({0, 0, layout_.width - 1, 3}, rgb(70, 130, 220));
+        p.fillRect(
+            {kGameArea.left - 1, kGameArea.top - 1, kGameArea.right + 1, kGameArea.bottom + 1},
+            rgb(200, 204, 212));
+    }
+
+    void drawSideBar(Painter& p) {
+        const int left = layout_.width - kSideBarWidth;
+        p.gradientV({left, 0, layout_.width - 1, layout_.height - 1}, kSideBar, rgb(20, 21, 25));
+        const Point icon{layout_.width - kHomeIconRightInset, kHomeIconTop};
+        Painter q(page_, icon, {0, 0, layout_.width - 1, layout_.height - 1});
+        // A house drawn in thin white lines with a filled door.
+        q.roundRect({0, 0, 22, 22}, 4, kIconGround, kIconGround);
+        for (int i = 3; i <= 19; ++i) {  // a light bevel along the top and the left
+            q.set(i, 0, rgb(196, 198, 204));
+            q.set(0, i, rgb(196, 198, 204));
+        }
+        for (int i = 0; i <= 8; ++i) {
+            q.set(3 + i, 11 - i, kWhite);
+            q.set(19 - i, 11 - i, kWhite);
+        }
+        for (int y = 11; y <= 19; ++y) {
+            q.set(5, y, kWhite);
+            q.set(17, y, kWhite);
+        }
+        for (int x = 5; x <= 17; ++x)
+            q.set(x, 19, kWhite);
+        q.fillRect({10, 14, 12, 18}, kWhite);
+        q.fillRect({7, 13, 8, 14}, kWhite);
+        q.fillRect({14, 13, 15, 14}, kWhite);
+        // Further icons of the site: a chat bubble and a gear-like disc.
+        Painter r(page_, {layout_.width - kHomeIconRightInset, 90},
+                  {0, 0, layout_.width - 1, layout_.height - 1});
+        r.roundRect({0, 0, 22, 22}, 4, kIconGround, kIconGround);
+        r.roundRect({4, 5, 18, 15}, 3, rgb(120, 180, 255), rgb(120, 180, 255));
+        r.roundRect({0, 40, 22, 62}, 4, kIconGround, kIconGround);
+        r.ring(11, 51, 7, 3.5, rgb(200, 200, 200));
+    }
+
+    void drawLoadingArea() {
+        Painter p = area({kGameArea.left, kGameArea.top});
+        p.gradientV({0, 0, kGameArea.width() - 1, kGameArea.height() - 1}, rgb(28, 34, 48),
+                    rgb(12, 16, 26));
+        const int dots = static_cast<int>(since() / 300 % 4);
+        p.caption("LOADING" + std::string(static_cast<size_t>(dots), '.'), 330, 280, 10, 12,
+                  rgb(150, 160, 180));
+    }
+
+    void drawTitle() {
+        Painter p = area(kCircleOrigin);
+        const Point o = kCircleOrigin;
+        p.gradientV(offsetRect(kGameArea, {-o.x, -o.y}), kBlueTop, kBlueBottom, 2);
+        p.captionCentred("TURBO 21", 79, -110, 30, 36, kWhite);
+        p.captionCentred("MAKE 21 - CLEAR THE COLUMNS", 79, -55, 11, 12, rgb(200, 220, 255));
+        // The disc, in one of three looks as it pulses.
+        static constexpr ColorRef kDisc[3] = {rgb(212, 216, 222), rgb(230, 233, 238),
+                                              rgb(196, 200, 208)};
+        const int frame = static_cast<int>(sim_.now_ / sim_.options_.glintMs % 3);
+        p.disc(0, 0, 7.6, kDisc[frame]);
+        p.disc(-1.5, -1.5, 2.5, shade(kDisc[frame], 1.1));
+        const bool l = lit(kStartButton);
+        button(p, kStartButton, rgb(255, 224, 70), rgb(226, 160, 16), l, 8);
+        p.captionCentred("START", 79, 125.5, 14, 14, rgb(90, 50, 10));
+    }
+
+    void drawLobby() {
+        Painter p = area(kPanelOrigin);
+        const Point o = kPanelOrigin;
+        p.gradientV(offsetRect(kGameArea, {-o.x, -o.y}), kTealTop, kTealBottom, 2);
+        // Top bar with the striped menu badge.
+        p.gradientV({-30, -545, 753, -495}, rgb(24, 90, 96), rgb(16, 70, 76));
+        p.caption("TURBO 21 LOBBY", 10, -527, 14, 16, kWhite);
+        p.fillRect(kStripedBadge, rgb(46, 108, 210));
+        // Stripes of dashes, the dashes of neighbouring stripes staggered.
+        for (int x = kStripedBadge.left + 2, i = 0; x < kStripedBadge.right - 1; x += 3, ++i)
+            for (int y = kStripedBadge.top + 2; y <= kStripedBadge.bottom - 2; ++y)
+                if ((y - kStripedBadge.top + 2 * i) % 4 != 0) p.set(x, y, rgb(12, 22, 44));
+        // Trophy box with the star of a finished game.
+        p.roundRect({150, -430, 560, -370}, 6, rgb(20, 86, 92), rgb(14, 70, 76));
+        p.caption("LAST GAME", 240, -407, 11, 12, rgb(190, 220, 220));
+        if (sim_.stage_ == Stage::LobbyReturn) {
+            p.star(206, -400, 8.4, 3.5, kGold);
+            number(p, sim_.game_.figures().twentyOnes, 370, -405, DigitSize::Medium, kWhite);
+        }
+        // Tables: light rows with dark figures.
+        p.roundRect({150, -350, 560, -150}, 6, rgb(226, 232, 234), rgb(210, 218, 220));
+        for (int i = 0; i < 5; ++i) {
+            const int y = -338 + 38 * i;
+            p.caption("TABLE " + std::to_string(i + 1), 170, y, 9, 10, kDarkText);
+            number(p, lobbyFigure(i), 400, y, DigitSize::Small, kDarkText);
+        }
+        if (sim_.stage_ == Stage::Lobby && !sim_.lobbySecondPlace_) {
+            p.caption("JOIN A TABLE", 150, -125, 10, 12, kWhite);
+            button(p, kJoinBar, rgb(170, 222, 252), rgb(92, 170, 232), lit(kJoinBar), 7);
+        }
+        if (sim_.stage_ == Stage::LobbyLoading) {
+            p.caption("LOADING TABLE", 150, -125, 10, 12, kWhite);
+            const int w = static_cast<int>(
+                std::min<int64_t>(217, since() * 217 / std::max(1, sim_.options_.lobbyLoadMs)));
+            p.roundRect(kJoinBar, 7, rgb(30, 60, 60), rgb(30, 60, 60));
+            if (w > 0)
+                p.fillRect(
+                    {kJoinBar.left, kJoinBar.top + 3, kJoinBar.left + w - 1, kJoinBar.bottom - 3},
+                    rgb(60, 180, 80));
+        }
+        const Rect* go = nullptr;
+        if (sim_.stage_ == Stage::LobbyReturn) go = &kGoBar;
+        if (sim_.stage_ == Stage::Lobby && sim_.lobbySecondPlace_) go = &kGoBarSecond;
+        if (go) {
+            button(p, *go, rgb(100, 170, 246), rgb(18, 58, 150), lit(*go), 5);
+            p.polygon({{go->left + 7.0, go->top + 17.0},
+                       {go->left + 15.0, go->top + 24.0},
+                       {go->left + 7.0, go->top + 31.0}},
+                      kWhite);
+            p.caption("PLAY", go->right + 10, go->top + 18, 10, 12, kWhite);
+        }
+        // The room badge: a grey arc over dark red.
+        p.disc(0, 0, 8.6, rgb(124, 18, 26));
+        p.ring(0, 0, 8.6, 6.4, rgb(168, 172, 178));
+        p.fillRect({-10, 1, 10, 10}, kTealBottom);
+        p.disc(0, 0, 6.2, rgb(124, 18, 26));
+        p.caption("ROOM", 16, -6, 9, 10, rgb(190, 220, 220));
+    }
+
+    void drawPlay() {
+        Painter p = area(kPlayOrigin);
+        const Point o = kPlayOrigin;
+        const Rect all = offsetRect(kGameArea, {-o.x, -o.y});
+        p.gradientV(all, kFeltTop, kFeltBottom, 2);
+        // Header with the ring.
+        p.gradientV({all.left, all.top, all.right, -38}, kHeaderTop, kHeaderBottom, 1);
+        p.caption("TURBO 21", -120, -72, 14, 18, kWhite);
+        p.ring(241, -54, 8.6, 4.2, rgb(196, 200, 208));
+        p.disc(241, -54, 4.2, rgb(26, 30, 38));
+        // Count of 21s.
+        p.caption("21'S", -60, -29, 10, 12, kWhite);
+        p.roundRect(kCount21sBox, 4, kWhite, kWhite);
+        const bool playing = sim_.stage_ == Stage::Playing;
+        const bool bonus = sim_.stage_ == Stage::Bonus;
+        const int count = playing || bonus ? sim_.game_.figures().twentyOnes : 0;
+        number(p, count, 20, -29, DigitSize::Count21s, kCount21sInk);
+        // Hand: the card to place, and the deck beside it.
+        p.roundRect({256, -30, 295, 24}, 5, rgb(12, 52, 38), rgb(12, 52, 38));
+        if (playing && sim_.game_.hand())
+            cardFace(p, kHandCard, *sim_.game_.hand(), RankFace::Hand, 265, -22, -1, false);
+        p.roundRect({298, -28, 440, 24}, 6, rgb(18, 48, 92), rgb(12, 34, 70));
+        if (playing) {
+            number(p, sim_.game_.cardsLeft(), 338, -6, DigitSize::Medium, kWhite);
+            if (sim_.fresh_) {
+                texture(p, kFreshPatchA);
+                texture(p, kFreshPatchB);
+            }
+        }
+        // Discard corner.
+        p.roundRect({-138, 442, -28, 494}, 6, rgb(12, 52, 38), rgb(10, 44, 32));
+        p.caption("SKIP", -70, 452, 8, 10, rgb(190, 220, 205));
+        if (playing || bonus) {
+            const bool l = lit(kDiscardBar);
+            p.roundRect(kDiscardBar, 5, shade(rgb(150, 210, 250), l ? 1.15 : 1.0),
+                        shade(rgb(96, 170, 232), l ? 1.2 : 1.0));
+        }
+        if (playing && sim_.fresh_) {
+            p.fillRect(kFreshIcon, rgb(40, 40, 48));
+            const Rect in{kFreshIcon.left + 1, kFreshIcon.top + 1, kFreshIcon.right - 1,
+                          kFreshIcon.bottom - 1};
+            p.fillRect({in.left, in.top, in.right, in.top + 3}, rgb(220, 40, 40));
+            p.fillRect({in.left, in.top + 4, in.right, in.top + 9}, rgb(40, 90, 220));
+            p.fillRect({in.left, in.top + 10, in.right, in.bottom}, kWhite);
+        }
+        if (bonus) {
+            drawBonus(p);
+        } else {
+            drawColumns(p, playing);
+        }
+        if (sim_.stage_ == Stage::PlayIdle) {
+            button(p, kPlayButton, rgb(140, 204, 255), rgb(70, 140, 240), lit(kPlayButton), 8);
+            p.captionCentred("PLAY", 259.5, 320.5, 13, 13, kWhite);
+        }
+        if (playing && sim_.now_ >= sim_.readyAt_ && !sim_.tip_ && sim_.message_ == 0)
+            p.roundRect(kReadyMark, 2, rgb(255, 156, 30), rgb(240, 120, 10));
+        if (playing && sim_.tip_) drawTip(p);
+        if (playing && sim_.message_ != 0) drawMessage(p);
+    }
+
+    void texture(Painter& p, const Rect& r) {
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x) {
+                const int v = 70 + positionNoise(x, y, 9) + ((x + y) % 4 == 0 ? 14 : 0);
+                p.set(x, y, rgb(v, v, v + 2));
+            }
+    }
+
+    void drawColumns(Painter& p, bool playing) {
+        for (int c = 0; c < kColumns; ++c) {
+            const Rect lane = columnLane(c);
+            p.roundRect({lane.left - 3, lane.top + 12, lane.right + 3, lane.bottom}, 8, kLane,
+                        shade(kLane, 0.9));
+            p.roundRect({lane.left, kFirstCardTop, lane.right, kFirstCardTop + kCardHeight - 1}, 5,
+                        rgb(34, 104, 80), rgb(30, 96, 74));
+            const auto& col = sim_.game_.columns()[static_cast<size_t>(c)];
+            // The column's total above it.
+            p.roundRect({lane.left + 30, 188, lane.left + 64, 209}, 5, rgb(10, 40, 30),
+                        rgb(10, 40, 30));
+            const int total = playing ? cardsTotal(col) : 0;
+            number(p, total, lane.left + 47 - numberWidth(total, DigitSize::Medium) / 2, 194,
+                   DigitSize::Medium, kWhite);
+            if (!playing) continue;
+            for (size_t s = 0; s < col.size(); ++s) {
+                const int top = kFirstCardTop + kSlotPitch * static_cast<int>(s);
+                const Rect r{lane.left, top, lane.right, top + kCardHeight - 1};
+                const int left = lane.left + 6;  // = the rank rectangle's left + 2
+                cardFace(p, r, col[s], RankFace::Board, left, top + 4, top + 25,
+                         s + 1 == col.size());
+            }
+        }
+    }
+
+    void drawBonus(Painter& p) {
+        p.roundRect({4, 121, 452, 446}, 10, rgb(18, 60, 46), rgb(14, 50, 38));
+        p.roundRect({0, 117, 456, 121}, 2, kGold, kGold);
+        p.roundRect(kBonusMark, 2, rgb(255, 150, 30), rgb(238, 116, 8));
+        p.caption("BONUS ROUND", 260, 100, 10, 12, kGoldBright);
+        for (int r = 0; r < kBonusRowCount; ++r) {
+            const Rect lane = bonusRowArea(r);
+            p.roundRect({lane.left - 4, lane.top - 4, lane.right + 4, lane.bottom + 4}, 6, kLane,
+                        kLane);
+            const auto& row = sim_.bonus_.rows()[static_cast<size_t>(r)];
+            for (size_t s = 0; s < row.size(); ++s) {
+                const SlotRects slot = bonusSlot(r, static_cast<int>(s));
+                const Rect card{slot.rank.left - 3, slot.rank.top - 3,
+                                slot.rank.left - 3 + kBonusCardWidth - 1,
+                                slot.rank.top - 3 + kBonusCardHeight - 1};
+                cardFace(p, card, row[s], RankFace::Hand, slot.rank.left + 2, slot.rank.top + 2,
+                         slot.suit.top + 2, false);
+            }
+        }
+    }
+
+    void drawTip(Painter& p) {
+        p.roundRect(kTipPanel, 6, rgb(252, 242, 204), rgb(240, 226, 178));
+        p.frameRect(
+            {kTipPanel.left + 2, kTipPanel.top + 2, kTipPanel.right - 2, kTipPanel.bottom - 2},
+            rgb(200, 170, 100));
+        p.caption("TIP", 46, 274, 8, 9, rgb(120, 80, 20));
+        p.caption("21 CLEARS", 46, 296, 7, 8, rgb(90, 70, 40));
+        const bool l = lit(kTipPanel);
+        const Rect& b = kTipCloseBar;
+        p.fillRect(b, l ? rgb(150, 152, 160) : rgb(118, 120, 128));
+        for (int x = b.left; x <= b.right; ++x) {
+            p.set(x, b.top, l ? rgb(212, 214, 220) : rgb(180, 182, 188));
+            p.set(x, b.bottom, l ? rgb(70, 72, 80) : rgb(50, 52, 60));
+        }
+        for (int y = b.top; y <= b.bottom; ++y) {
+            p.set(b.left, y, l ? rgb(212, 214, 220) : rgb(180, 182, 188));
+            p.set(b.right, y, l ? rgb(70, 72, 80) : rgb(50, 52, 60));
+        }
+    }
+
+    void drawMessage(Painter& p) {
+        p.roundRect({kMessagePanel.left - 2, kMessagePanel.top - 2, kMessagePanel.right + 2,
+                     kMessagePanel.bottom + 2},
+                    8, rgb(10, 20, 40), rgb(10, 20, 40));
+        p.roundRect(kMessagePanel, 7, rgb(236, 240, 248), rgb(206, 214, 230));
+        const bool first = sim_.message_ == 1;
+        p.caption(first ? "NICE MOVE!" : "KEEP GOING!", 112, 276, 9, 11, kDarkText);
+        p.caption(first ? "" : "ALMOST THERE", 112, 294, 7, 8, kDarkText);
+        const Rect& ok = first ? kOkFirst : kOkSecond;
+        button(p, ok, rgb(24, 44, 170), rgb(10, 20, 124), lit(ok), 5);
+        p.captionCentred("OK", (ok.left + ok.right) / 2.0 + 0.5, (ok.top + ok.bottom) / 2.0 + 0.5,
+                         11, 11, kWhite);
+    }
+
+    void drawResults() {
+        Painter p = area(kStarOrigin);
+        const Point o = kStarOrigin;
+        p.gradientV(offsetRect(kGameArea, {-o.x, -o.y}), kBlueTop, kBlueBottom, 2);
+        const bool glint = sim_.now_ / sim_.options_.glintMs % 2 == 1;
+        p.star(0, 0, 8.8, 3.7, glint ? kGoldBright : kGold);
+        p.caption("GAME OVER", 24, -8, 16, 18, kWhite);
+        const GameFigures& f = sim_.game_.figures();
+        p.roundRect({-20, 60, 330, 340}, 10, rgb(24, 70, 150), rgb(16, 50, 120));
+        const struct {
+            const char* label;
+            int value;
+        } rows[] = {{"21'S", f.twentyOnes},
+                    {"5 CARDS", f.fiveCardClears},
+                    {"BUSTS", f.busts},
+                    {"BONUS", sim_.bonus_.collected()}};
+        int y = 84;
+        for (const auto& r : rows) {
+            p.caption(r.label, 10, y, 11, 13, rgb(210, 225, 255));
+            number(p, r.value, 220, y, DigitSize::Large, kWhite);
+            y += 50;
+        }
+        p.caption("DEAL", 10, y, 11, 13, rgb(210, 225, 255));
+        number(p, sim_.dealNumber(), 220, y, DigitSize::Large, kWhite);
+        if (f.twentyOnes >= kPerfectTwentyOnes) p.caption("PERFECT!", 90, 318, 14, 16, kGold);
+        button(p, kNextButton, rgb(140, 204, 255), rgb(70, 140, 240), lit(kNextButton), 8);
+        p.captionCentred("NEXT", 174.5, 407.5, 13, 13, kWhite);
+    }
+
+    void drawOverlay(Painter& whole) {
+        // Dim the whole page, the side bar with it.
+        for (int y = 0; y < layout_.height; ++y)
+            for (int x = 0; x < layout_.width; ++x)
+                whole.set(x, y, shade(whole.get(x, y), 0.35));
+        const Point icon = sim_.homeIconCentre();
+        Painter p(page_, icon, {0, 0, layout_.width - 1, layout_.height - 1});
+        if (sim_.stage_ == Stage::Intermission) {
+            p.roundRect({-610, 10, -180, 470}, 12, rgb(250, 250, 252), rgb(226, 230, 238));
+            p.captionCentred("INTERMISSION", -395, 44, 16, 18, kDarkText);
+            p.gradientH({-570, 80, -220, 330}, rgb(240, 120, 60), rgb(140, 60, 200), 2);
+            p.captionCentred("PLAY MORE CARD GAMES", -395, 200, 13, 15, kWhite);
+            const bool l = lit(kContinueButton);
+            button(p, kContinueButton, rgb(60, 170, 80), rgb(20, 110, 40), l, 8);
+            p.captionCentred("CONTINUE", -394, 400, 9.5, 12, kWhite);
+        } else {
+            p.roundRect({-610, 10, -180, 200}, 12, rgb(250, 250, 252), rgb(226, 230, 238));
+            p.captionCentred("WELCOME BACK", -395, 50, 14, 16, kDarkText);
+            p.captionCentred("YOUR TABLE IS WAITING", -395, 90, 9, 10, kDarkText);
+            const bool l = lit(kReturnButton);
+            button(p, kReturnButton, rgb(60, 170, 80), rgb(20, 110, 40), l, 8);
+            p.captionCentred(sim_.returnWithBack_ ? "BACK TO GAME" : "CONTINUE GAME", -396, 150, 9,
+                             12, kWhite);
+        }
+    }
+
+    const Simulator& sim_;
+    Bitmap& page_;
+    Size layout_;
+};
+
+void Simulator::renderUnzoomed(Bitmap& out, Size layout) const {
+    out = Bitmap(layout.width, layout.height);
+    if (out.empty()) return;
+    StagePainter(*this, out, layout).draw();
+}
+
+void Simulator::render(Bitmap& out) const {
+    if (zoom_ == 100) {
+        renderUnzoomed(out, pageSize_);
+        return;
+    }
+    // The page laid out for its zoomed width, then scaled (nearest pixel).
+    Bitmap flat;
+    renderUnzoomed(flat, {std::max(1, pageSize_.width * 100 / zoom_),
+                          std::max(1, pageSize_.height * 100 / zoom_)});
+    out = Bitmap(pageSize_.width, pageSize_.height);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            out.setPixel(x, y, flat.pixel(x * 100 / zoom_, y * 100 / zoom_));
+}
+
+Bitmap Simulator::render() const {
+    Bitmap out;
+    render(out);
+    return out;
+}
+
+}  // namespace kivro::sim

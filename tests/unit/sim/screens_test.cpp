@@ -1,0 +1,206 @@
+// Every screen the simulator shows, read with the templates cut from it: the anchor search finds
+// the screen and its origin, and the element checks find exactly the elements the page shows.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "page_window.h"
+#include "sim/screen_art.h"
+#include "sim/sim_driver.h"
+
+namespace kivro {
+namespace {
+
+using sim::SimOptions;
+using sim::Simulator;
+using sim::Stage;
+using test::PageWindow;
+
+SimOptions options(uint32_t seed) {
+    SimOptions o;
+    o.seed = seed;
+    o.tipChance = 0;
+    o.messageChance = 0;
+    o.bonusChance = 0;
+    o.overlayChance = 0;
+    o.secondPlaceChance = 0;
+    return o;
+}
+
+// Reads the page and compares the reading with the simulator's truth.
+void expectReadAsTruth(PageWindow& window, const Simulator& s, const std::string& what) {
+    window.capture(s);
+    const sim::GroundTruth t = s.truth();
+    const test::Reading r = window.readScreen();
+    EXPECT_EQ(r.screen, t.screen) << what;
+    EXPECT_EQ(r.origin, test::toWindow(t.origin)) << what;
+    EXPECT_EQ(r.text, t.stateText) << what;
+}
+
+// Reads the page as it is and with the mouse over each art rectangle (the lit shades).
+void expectAllShades(PageWindow& window, Simulator& s, const std::string& what,
+                     std::initializer_list<Rect> hover) {
+    s.mouseMove({1, 1});
+    expectReadAsTruth(window, s, what);
+    for (const Rect& art : hover) {
+        s.mouseMove(sim::artCentre(s, art));
+        expectReadAsTruth(window, s, what + " (lit)");
+    }
+    s.mouseMove({1, 1});
+}
+
+class Screens : public ::testing::TestWithParam<uint32_t> {
+  protected:
+    PageWindow window;
+};
+
+TEST_P(Screens, FlowFromThePageToTheFirstGame) {
+    SimOptions o = options(GetParam());
+    o.tipChance = 1000;
+    o.secondPlaceChance = GetParam() % 2 ? 1000 : 0;
+    Simulator s(o);
+    expectReadAsTruth(window, s, "page loading");
+    s.advance(o.pageLoadMs);
+    expectAllShades(window, s, "intermission", {sim::kContinueButton});
+    sim::clickArt(s, sim::kContinueButton);
+    for (int frame = 0; frame < 3; ++frame) {
+        expectAllShades(window, s, "title " + std::to_string(frame), {sim::kStartButton});
+        s.advance(o.glintMs);
+    }
+    sim::clickArt(s, sim::kStartButton);
+    ASSERT_EQ(s.stage(), Stage::Lobby);
+    expectAllShades(window, s, "lobby", {sim::kJoinBar, sim::kGoBarSecond});
+    sim::clickArt(s, o.secondPlaceChance ? sim::kGoBarSecond : sim::kJoinBar);
+    if (s.stage() == Stage::LobbyLoading) {
+        s.advance(o.lobbyLoadMs / 2);
+        expectReadAsTruth(window, s, "lobby loading");
+        s.advance(o.lobbyLoadMs);
+    }
+    ASSERT_EQ(s.stage(), Stage::PlayIdle);
+    expectAllShades(window, s, "play idle", {sim::kPlayButton});
+    sim::clickArt(s, sim::kPlayButton);
+    expectReadAsTruth(window, s, "dealing with a tip");
+    s.advance(o.dealMs);
+    expectAllShades(window, s, "fresh game with a tip", {sim::kTipPanel});
+    sim::dismissPopups(s);
+    expectAllShades(window, s, "fresh game", {sim::kDiscardBar});
+    sim::clickArt(s, boardSlot(1, 0).rank);
+    expectReadAsTruth(window, s, "dealing");
+    s.advance(o.dealMs);
+    expectReadAsTruth(window, s, "first card placed");
+}
+
+TEST_P(Screens, MessageBoxesInBothPlaces) {
+    SimOptions o = options(GetParam());
+    o.messageChance = 1000;
+    Simulator s(o);
+    ASSERT_TRUE(sim::startGame(s));
+    std::array<bool, 3> seen{};
+    for (int i = 0; i < 30 && !(seen[1] && seen[2]) && s.stage() == Stage::Playing; ++i) {
+        const int m = s.messageShowing();
+        if (m) {
+            seen[static_cast<size_t>(m)] = true;
+            expectAllShades(window, s, "message " + std::to_string(m),
+                            {m == 1 ? sim::kOkFirst : sim::kOkSecond});
+            sim::dismissPopups(s);
+        }
+        s.advance(o.dealMs);
+        sim::clickArt(s, boardSlot(i % 4, 0).rank);
+    }
+    EXPECT_TRUE(seen[1] && seen[2]);
+}
+
+TEST_P(Screens, BoardsThroughAGameTheBonusTheResultsAndBackToTheLobby) {
+    SimOptions o = options(GetParam());
+    o.bonusChance = 1000;
+    o.overlayChance = 1000;
+    Simulator s(o);
+    ASSERT_TRUE(sim::startGame(s));
+    for (int i = 0; s.stage() == Stage::Playing; ++i) {
+        if (i % 9 == 0) expectReadAsTruth(window, s, "board after " + std::to_string(i));
+        sim::playCard(s, sim::chooseColumn(s.game()));
+    }
+    ASSERT_EQ(s.stage(), Stage::Bonus);
+    expectAllShades(window, s, "bonus", {sim::kDiscardBar});
+    sim::finishGame(s);
+    ASSERT_EQ(s.stage(), Stage::Results);
+    for (int frame = 0; frame < 2; ++frame) {
+        expectAllShades(window, s, "results " + std::to_string(frame), {sim::kNextButton});
+        s.advance(o.glintMs);
+    }
+    sim::clickArt(s, sim::kNextButton);
+    expectReadAsTruth(window, s, "transition");
+    s.advance(o.transitionMs);
+    ASSERT_EQ(s.stage(), Stage::ReturnOverlay);
+    expectAllShades(window, s, s.returnSaysBack() ? "back to game" : "continue game",
+                    {sim::kReturnButton});
+    sim::clickArt(s, sim::kReturnButton);
+    ASSERT_EQ(s.stage(), Stage::LobbyReturn);
+    expectAllShades(window, s, "lobby with the star", {sim::kGoBar});
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Screens, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+TEST(Screens, OverlayCaptionsBothRead) {
+    // Both captions of the overlay after NEXT, over several games.
+    PageWindow window;
+    SimOptions o = options(11);
+    o.overlayChance = 1000;
+    Simulator s(o);
+    bool back = false, cont = false;
+    for (int game = 0; game < 12 && !(back && cont); ++game) {
+        ASSERT_TRUE(sim::startGame(s));
+        while (s.stage() == Stage::Playing)
+            sim::playCard(s, -1);
+        expectReadAsTruth(window, s, "results");
+        sim::clickArt(s, sim::kNextButton);
+        s.advance(o.transitionMs);
+        ASSERT_EQ(s.stage(), Stage::ReturnOverlay);
+        (s.returnSaysBack() ? back : cont) = true;
+        // The reader learns where the home icon is from the screens before.
+        expectAllShades(window, s, "overlay", {sim::kReturnButton});
+        sim::driveResultsToLobby(s);
+    }
+    EXPECT_TRUE(back && cont);
+}
+
+TEST(Screens, AZoomedPageShowsNoTemplateUntilTheZoomIsReset) {
+    PageWindow window;
+    Simulator s(options(3));
+    ASSERT_TRUE(sim::startGame(s));
+    for (int key : {sim::kKeyPlus, sim::kKeyMinus}) {
+        for (int presses = 1; presses <= 3; ++presses) {
+            s.keyDown(key, true);
+            window.capture(s);
+            const test::Reading r = window.readScreen();
+            EXPECT_EQ(r.text, std::string(kElementCount, '.')) << s.zoomPercent();
+            EXPECT_NE(r.screen, SCREEN_PLAY) << s.zoomPercent();
+            EXPECT_NE(r.screen, SCREEN_PAGE) << s.zoomPercent();  // the home icon scales too
+            EXPECT_EQ(s.truth().screen, SCREEN_PLAY);             // although the game still shows
+        }
+        s.keyDown(sim::kKeyZero, false);  // without Ctrl nothing happens
+        EXPECT_NE(s.zoomPercent(), 100);
+        s.keyDown(sim::kKeyZero, true);
+        EXPECT_EQ(s.zoomPercent(), 100);
+        expectReadAsTruth(window, s, "zoom reset");
+    }
+}
+
+TEST(Screens, ALargerPageKeepsTheGameInPlaceAndTheIconAtTheRightEdge) {
+    PageWindow window;
+    Simulator s(options(5));
+    s.setPageSize({1040, 720});
+    expectReadAsTruth(window, s, "page loading");
+    EXPECT_EQ(s.truth().origin.x, 1040 - sim::kHomeIconRightInset + kHomeIconSize / 2);
+    s.advance(s.options().pageLoadMs);
+    expectReadAsTruth(window, s, "intermission");
+    ASSERT_TRUE(sim::startGame(s));
+    expectReadAsTruth(window, s, "fresh game");
+    EXPECT_EQ(s.truth().origin, sim::kPlayOrigin);
+}
+
+}  // namespace
+}  // namespace kivro
