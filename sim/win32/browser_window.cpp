@@ -110,9 +110,9 @@ LRESULT BrowserWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
         case WM_CREATE:
             window_ = hwnd;
-            page_ = CreateWindowExA(0, kBrowserPageClass, "", WS_CHILD | WS_VISIBLE, 0,
-                                    kToolbarHeight, 1, 1, hwnd, nullptr,
-                                    GetModuleHandleA(nullptr), this);
+            page_ =
+                CreateWindowExA(0, kBrowserPageClass, "", WS_CHILD | WS_VISIBLE, 0, kToolbarHeight,
+                                1, 1, hwnd, nullptr, GetModuleHandleA(nullptr), this);
             if (!page_) return -1;
             layoutPage();
             return 0;

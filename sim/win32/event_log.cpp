@@ -4,52 +4,86 @@ namespace kivro::sim {
 
 const char* eventKindName(SimEventKind kind) {
     switch (kind) {
-        case SimEventKind::StageShown: return "StageShown";
-        case SimEventKind::Click: return "Click";
-        case SimEventKind::CardPlaced: return "CardPlaced";
-        case SimEventKind::TwentyOne: return "TwentyOne";
-        case SimEventKind::FiveCardClear: return "FiveCardClear";
-        case SimEventKind::Bust: return "Bust";
-        case SimEventKind::Discard: return "Discard";
-        case SimEventKind::GameStarted: return "GameStarted";
-        case SimEventKind::GameEnded: return "GameEnded";
-        case SimEventKind::BonusStarted: return "BonusStarted";
-        case SimEventKind::BonusCollected: return "BonusCollected";
-        case SimEventKind::BonusMissed: return "BonusMissed";
-        case SimEventKind::BonusEnded: return "BonusEnded";
-        case SimEventKind::TipShown: return "TipShown";
-        case SimEventKind::MessageShown: return "MessageShown";
-        case SimEventKind::ZoomChanged: return "ZoomChanged";
+        case SimEventKind::StageShown:
+            return "StageShown";
+        case SimEventKind::Click:
+            return "Click";
+        case SimEventKind::CardPlaced:
+            return "CardPlaced";
+        case SimEventKind::TwentyOne:
+            return "TwentyOne";
+        case SimEventKind::FiveCardClear:
+            return "FiveCardClear";
+        case SimEventKind::Bust:
+            return "Bust";
+        case SimEventKind::Discard:
+            return "Discard";
+        case SimEventKind::GameStarted:
+            return "GameStarted";
+        case SimEventKind::GameEnded:
+            return "GameEnded";
+        case SimEventKind::BonusStarted:
+            return "BonusStarted";
+        case SimEventKind::BonusCollected:
+            return "BonusCollected";
+        case SimEventKind::BonusMissed:
+            return "BonusMissed";
+        case SimEventKind::BonusEnded:
+            return "BonusEnded";
+        case SimEventKind::TipShown:
+            return "TipShown";
+        case SimEventKind::MessageShown:
+            return "MessageShown";
+        case SimEventKind::ZoomChanged:
+            return "ZoomChanged";
     }
     return "Unknown";
 }
 
 const char* stageName(Stage stage) {
     switch (stage) {
-        case Stage::PageLoading: return "PageLoading";
-        case Stage::Intermission: return "Intermission";
-        case Stage::Title: return "Title";
-        case Stage::Lobby: return "Lobby";
-        case Stage::LobbyLoading: return "LobbyLoading";
-        case Stage::LobbyReturn: return "LobbyReturn";
-        case Stage::PlayIdle: return "PlayIdle";
-        case Stage::Playing: return "Playing";
-        case Stage::Bonus: return "Bonus";
-        case Stage::Results: return "Results";
-        case Stage::Transition: return "Transition";
-        case Stage::ReturnOverlay: return "ReturnOverlay";
+        case Stage::PageLoading:
+            return "PageLoading";
+        case Stage::Intermission:
+            return "Intermission";
+        case Stage::Title:
+            return "Title";
+        case Stage::Lobby:
+            return "Lobby";
+        case Stage::LobbyLoading:
+            return "LobbyLoading";
+        case Stage::LobbyReturn:
+            return "LobbyReturn";
+        case Stage::PlayIdle:
+            return "PlayIdle";
+        case Stage::Playing:
+            return "Playing";
+        case Stage::Bonus:
+            return "Bonus";
+        case Stage::Results:
+            return "Results";
+        case Stage::Transition:
+            return "Transition";
+        case Stage::ReturnOverlay:
+            return "ReturnOverlay";
     }
     return "Unknown";
 }
 
 const char* clickTargetName(ClickTarget target) {
     switch (target) {
-        case ClickTarget::None: return "-";
-        case ClickTarget::Nothing: return "Nothing";
-        case ClickTarget::Element: return "Element";
-        case ClickTarget::Column: return "Column";
-        case ClickTarget::BonusRow: return "BonusRow";
-        case ClickTarget::Ignored: return "Ignored";
+        case ClickTarget::None:
+            return "-";
+        case ClickTarget::Nothing:
+            return "Nothing";
+        case ClickTarget::Element:
+            return "Element";
+        case ClickTarget::Column:
+            return "Column";
+        case ClickTarget::BonusRow:
+            return "BonusRow";
+        case ClickTarget::Ignored:
+            return "Ignored";
     }
     return "Unknown";
 }

@@ -30,9 +30,9 @@ TEST(ShellOptionsTest, DefaultsWithoutArguments) {
 }
 
 TEST(ShellOptionsTest, EveryOptionSeparatedOrWithEquals) {
-    const ParsedOptions p = parse({"--seed", "4294967295", "--zoom=150", "--size", "1000x700",
-                                   "--log=events.txt", "--title", "Turbo 21 - test",
-                                   "--start-at-play"});
+    const ParsedOptions p =
+        parse({"--seed", "4294967295", "--zoom=150", "--size", "1000x700", "--log=events.txt",
+               "--title", "Turbo 21 - test", "--start-at-play"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_EQ(p.options->seed, 4294967295u);
     EXPECT_EQ(p.options->zoomPercent, 150);
@@ -43,13 +43,24 @@ TEST(ShellOptionsTest, EveryOptionSeparatedOrWithEquals) {
 }
 
 TEST(ShellOptionsTest, BadValuesAreErrorsWithAMessage) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--seed"},          {"--seed", "banana"},   {"--seed", "-1"},
-        {"--seed", "4294967296"}, {"--seed", "12x"}, {"--zoom", "24"},
-        {"--zoom", "501"},   {"--zoom", ""},         {"--size", "848"},
-        {"--size", "10x10"}, {"--size", "848x600x1"}, {"--size", "x600"},
-        {"--log", ""},       {"--title="},           {"--start-at-play=yes"},
-        {"--frobnicate"},    {"seed"},               {"--size", "99999999999999999999999x1"}};
+    const std::vector<std::vector<std::string>> bad = {{"--seed"},
+                                                       {"--seed", "banana"},
+                                                       {"--seed", "-1"},
+                                                       {"--seed", "4294967296"},
+                                                       {"--seed", "12x"},
+                                                       {"--zoom", "24"},
+                                                       {"--zoom", "501"},
+                                                       {"--zoom", ""},
+                                                       {"--size", "848"},
+                                                       {"--size", "10x10"},
+                                                       {"--size", "848x600x1"},
+                                                       {"--size", "x600"},
+                                                       {"--log", ""},
+                                                       {"--title="},
+                                                       {"--start-at-play=yes"},
+                                                       {"--frobnicate"},
+                                                       {"seed"},
+                                                       {"--size", "99999999999999999999999x1"}};
     for (const auto& args : bad) {
         const ParsedOptions p = parse(args);
         EXPECT_FALSE(p.options) << args[0];

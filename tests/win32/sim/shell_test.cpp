@@ -51,6 +51,14 @@ std::string tempFile(const std::string& name) {
     return std::string(folder, n) + name + "-" + std::to_string(GetCurrentProcessId()) + ".txt";
 }
 
+// An argument for a command line, quoted (arguments here hold no quotes).
+void appendArgument(std::string& command, const std::string& argument) {
+    if (!command.empty()) command += ' ';
+    command += '"';
+    command += argument;
+    command += '"';
+}
+
 // Dispatches this thread's messages until `done` holds or `ms` have passed; the final `done`.
 bool waitFor(const std::function<bool()>& done, DWORD ms) {
     const ULONGLONG start = GetTickCount64();
@@ -72,10 +80,12 @@ class SimProcess {
     SimProcess(const std::string& title, const std::vector<std::string>& args)
         : title_(title), logPath_(tempFile("turbo21-sim-log")) {
         DeleteFileA(logPath_.c_str());
-        std::string command = "\"" + programPath() + "\" --title \"" + title + "\" --log \"" +
-                              logPath_ + "\"";
+        std::string command;
+        for (const std::string& part : {programPath(), std::string("--title"), title,
+                                        std::string("--log"), logPath_})
+            appendArgument(command, part);
         for (const std::string& a : args)
-            command += " " + a;
+            appendArgument(command, a);
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         std::vector<char> line(command.begin(), command.end());
@@ -212,8 +222,8 @@ class SimShellTest : public ::testing::Test {
 
 TEST_F(SimShellTest, FoundByEnumerationAndAClickOnAColumnPlacesTheCard) {
     constexpr uint32_t kSeed = 2024;
-    SimProcess sim("Turbo 21 - shell test", {"--seed", std::to_string(kSeed), "--size", "848x600",
-                                             "--start-at-play"});
+    SimProcess sim("Turbo 21 - shell test",
+                   {"--seed", std::to_string(kSeed), "--size", "848x600", "--start-at-play"});
     ASSERT_TRUE(sim.started()) << programPath();
     const HWND window = sim.findWindow();
     ASSERT_NE(window, nullptr) << "no window; exit code " << sim.exitCode().value_or(0);
@@ -260,8 +270,8 @@ TEST_F(SimShellTest, FoundByEnumerationAndAClickOnAColumnPlacesTheCard) {
 
 TEST_F(SimShellTest, ControlZeroResetsTheStartZoomAndClicksLandAgain) {
     constexpr uint32_t kSeed = 31337;
-    SimProcess sim("Turbo 21 - zoom test", {"--seed", std::to_string(kSeed), "--zoom", "150",
-                                            "--start-at-play"});
+    SimProcess sim("Turbo 21 - zoom test",
+                   {"--seed", std::to_string(kSeed), "--zoom", "150", "--start-at-play"});
     ASSERT_TRUE(sim.started());
     const HWND window = sim.findWindow();
     ASSERT_NE(window, nullptr);
@@ -315,16 +325,19 @@ TEST_F(SimShellTest, ThePageAreaFollowsTheWindowSize) {
 }
 
 TEST_F(SimShellTest, BadOptionsEndTheProgramWithItsCodeAndNoWindow) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--seed", "banana"}, {"--size", "10x10"}, {"--zoom", "9000"},
-          {"--no-such-option"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--seed", "banana"},
+                                                 {"--size", "10x10"},
+                                                 {"--zoom", "9000"},
+                                                 {"--no-such-option"}}) {
         SimProcess sim("Turbo 21 - bad options", args);
         ASSERT_TRUE(sim.started());
         ASSERT_TRUE(sim.exited(kStartTimeoutMs)) << args[0];
         EXPECT_EQ(sim.exitCode(), std::optional<DWORD>(2)) << args[0];
     }
     // A log that cannot be written: its own code.
-    SimProcess sim("Turbo 21 - bad log", {"--log", "\"" + tempFile("no-such-folder") + "\\x.txt\""});
+    std::string missing = tempFile("no-such-folder");
+    missing += "\\x.txt";
+    SimProcess sim("Turbo 21 - bad log", {"--log", missing});
     ASSERT_TRUE(sim.started());
     ASSERT_TRUE(sim.exited(kStartTimeoutMs));
     EXPECT_EQ(sim.exitCode(), std::optional<DWORD>(3));
