@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "imaging/image_files.h"
 #include "input/input_primitives.h"
 #include "platform/win32/clock_win32.h"
 #include "platform/win32/input_device_win32.h"
+#include "platform/win32/screen_capture_win32.h"
 #include "platform/win32/window_handle_win32.h"
 #include "platform/win32/window_manager_win32.h"
 #include "sim/win32/event_log.h"
@@ -45,10 +47,20 @@ std::string programPath() {
     return path;
 }
 
-std::string tempFile(const std::string& name) {
+std::string tempFolder() {
     char folder[MAX_PATH + 1] = {};
     const DWORD n = GetTempPathA(MAX_PATH, folder);
-    return std::string(folder, n) + name + "-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    return std::string(folder, n <= MAX_PATH ? n : 0);
+}
+
+// A file name in the temporary folder, with this process's id: `name`-<id>`extension`.
+std::string tempFile(const std::string& name, const std::string& extension = ".txt") {
+    std::string path = tempFolder();
+    path += name;
+    path += '-';
+    path += std::to_string(GetCurrentProcessId());
+    path += extension;
+    return path;
 }
 
 // An argument for a command line, quoted (arguments here hold no quotes).
@@ -81,8 +93,8 @@ class SimProcess {
         : title_(title), logPath_(tempFile("turbo21-sim-log")) {
         DeleteFileA(logPath_.c_str());
         std::string command;
-        for (const std::string& part : {programPath(), std::string("--title"), title,
-                                        std::string("--log"), logPath_})
+        for (const std::string& part :
+             {programPath(), std::string("--title"), title, std::string("--log"), logPath_})
             appendArgument(command, part);
         for (const std::string& a : args)
             appendArgument(command, a);
@@ -294,6 +306,55 @@ TEST_F(SimShellTest, ControlZeroResetsTheStartZoomAndClicksLandAgain) {
     ASSERT_TRUE(sim.waitForLine({"kind=ZoomChanged", "count=100"})) << "Ctrl+0 did not arrive";
     ASSERT_TRUE(clickPage(window, page, Point{top.x, top.y}));
     EXPECT_TRUE(sim.waitForLine({"kind=CardPlaced", "index=0"}));
+}
+
+TEST_F(SimShellTest, ThePageShowsTheSimulatorsPicturePixelForPixel) {
+    constexpr uint32_t kSeed = 99;
+    SimProcess sim("Turbo 21 - picture test", {"--seed", std::to_string(kSeed), "--start-at-play"});
+    ASSERT_TRUE(sim.started());
+    const HWND window = sim.findWindow();
+    ASSERT_NE(window, nullptr);
+    const HWND page = sim.findPage();
+    ASSERT_NE(page, nullptr);
+    SetForegroundWindow(window);
+    // The cursor on a bare corner of the page, here and there, so nothing shows as hovered.
+    const Point corner{3, 3};
+    POINT screen{corner.x, corner.y};
+    ASSERT_TRUE(ClientToScreen(page, &screen));
+    moveCursorTo(input, screen.x, screen.y);
+    sim::SimPage reference = referenceAtPlay(kSeed);
+    reference.simulator().mouseMove(corner);
+    const Bitmap expected = reference.simulator().render();
+
+    // As the assistant sees it: a copy of the browser window, the page area cut from it.
+    RECT outer{}, area{};
+    ASSERT_TRUE(GetWindowRect(window, &outer));
+    ASSERT_TRUE(GetWindowRect(page, &area));
+    const Rect pageInWindow{area.left - outer.left, area.top - outer.top,
+                            area.left - outer.left + 847, area.top - outer.top + 599};
+    win32::Win32ScreenCapture capture;
+    Bitmap shown;
+    const bool same = waitFor(
+        [&] {
+            bool ok = false;
+            shown = capture.copyScreen(fromHwnd(window), pageInWindow, ok);
+            return ok && shown == expected;
+        },
+        kReactTimeoutMs);
+    if (!same) {
+        int differ = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differ += shown.pixel(x, y) != expected.pixel(x, y);
+        bool ok = false;
+        const Bitmap whole = capture.copyScreen(
+            fromHwnd(window),
+            Rect{0, 0, outer.right - outer.left - 1, outer.bottom - outer.top - 1}, ok);
+        writeBmpFile(tempFile("turbo21-sim-shown", ".bmp"), shown);
+        writeBmpFile(tempFile("turbo21-sim-expected", ".bmp"), expected);
+        writeBmpFile(tempFile("turbo21-sim-window", ".bmp"), whole);
+        ADD_FAILURE() << differ << " page pixels differ; pictures in " << tempFolder();
+    }
 }
 
 TEST_F(SimShellTest, ThePageAreaFollowsTheWindowSize) {
