@@ -161,7 +161,20 @@ LRESULT BrowserWindow::onPage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         }
         case WM_MOUSEMOVE:
+            if (!trackingMouse_) {
+                TRACKMOUSEEVENT track = {};
+                track.cbSize = sizeof track;
+                track.dwFlags = TME_LEAVE;
+                track.hwndTrack = hwnd;
+                trackingMouse_ = TrackMouseEvent(&track) != 0;
+            }
             content_.mouse(MouseMessage::Move, pointOf(lParam));
+            pageChanged();
+            return 0;
+        case WM_MOUSELEAVE:
+            // The cursor left the page: nothing on it is hovered any more.
+            trackingMouse_ = false;
+            content_.mouse(MouseMessage::Move, Point{-1, -1});
             pageChanged();
             return 0;
         case WM_LBUTTONDOWN:

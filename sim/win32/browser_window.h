@@ -4,8 +4,9 @@
 // top of its client area; the page area is its child of class "Chrome_RenderWidgetHostHWND",
 // which fills the rest of the client area and follows every change of the window's size pixel
 // for pixel. The page is a SimPage: it gets the page window's left-button messages, mouse moves
-// and keys (with the Ctrl state), and a timer lets the simulator's time follow the real clock.
-// Every event the simulator logs is written to the event log as it happens.
+// (the cursor leaving the page ends any hovering) and keys with the Ctrl state; a timer lets the
+// simulator's time follow the real clock. Every event the simulator logs is written to the event
+// log as it happens.
 
 #include <windows.h>
 
@@ -55,6 +56,7 @@ class BrowserWindow {
     HWND page_ = nullptr;
     Bitmap frame_;  // the page's picture, drawn whole and blitted once per paint
     uint64_t lastTick_ = 0;
+    bool trackingMouse_ = false;  // a WM_MOUSELEAVE is asked for
 };
 
 }  // namespace kivro::sim

@@ -21,6 +21,8 @@
 #include "platform/win32/screen_capture_win32.h"
 #include "platform/win32/window_handle_win32.h"
 #include "platform/win32/window_manager_win32.h"
+#include "sim/screen_art.h"
+#include "sim/sim_driver.h"
 #include "sim/win32/event_log.h"
 #include "sim/win32/sim_page.h"
 
@@ -334,13 +336,16 @@ TEST_F(SimShellTest, ThePageShowsTheSimulatorsPicturePixelForPixel) {
                             area.left - outer.left + 847, area.top - outer.top + 599};
     win32::Win32ScreenCapture capture;
     Bitmap shown;
-    const bool same = waitFor(
-        [&] {
-            bool ok = false;
-            shown = capture.copyScreen(fromHwnd(window), pageInWindow, ok);
-            return ok && shown == expected;
-        },
-        kReactTimeoutMs);
+    const auto shows = [&](const Bitmap& picture) {
+        return waitFor(
+            [&] {
+                bool ok = false;
+                shown = capture.copyScreen(fromHwnd(window), pageInWindow, ok);
+                return ok && shown == picture;
+            },
+            kReactTimeoutMs);
+    };
+    const bool same = shows(expected);
     if (!same) {
         int differ = 0;
         for (int y = 0; y < expected.height(); ++y)
@@ -354,7 +359,24 @@ TEST_F(SimShellTest, ThePageShowsTheSimulatorsPicturePixelForPixel) {
         writeBmpFile(tempFile("turbo21-sim-expected", ".bmp"), expected);
         writeBmpFile(tempFile("turbo21-sim-window", ".bmp"), whole);
         ADD_FAILURE() << differ << " page pixels differ; pictures in " << tempFolder();
+        return;
     }
+
+    // The cursor on the discard bar lights it, as in the simulator here ...
+    const Point bar = sim::artCentre(reference.simulator(), sim::kDiscardBar);
+    screen = POINT{bar.x, bar.y};
+    ASSERT_TRUE(ClientToScreen(page, &screen));
+    moveCursorTo(input, screen.x, screen.y);
+    reference.simulator().mouseMove(bar);
+    const Bitmap lit = reference.simulator().render();
+    ASSERT_FALSE(lit == expected);
+    EXPECT_TRUE(shows(lit)) << "the hovered bar does not show";
+    // ... and the cursor leaving the window puts it out again.
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    moveCursorTo(input, outer.right + 20 < screenWidth ? outer.right + 20 : outer.left - 20,
+                 outer.top + 40);
+    reference.simulator().mouseMove(Point{-1, -1});
+    EXPECT_TRUE(shows(expected)) << "the bar stays lit after the cursor left";
 }
 
 TEST_F(SimShellTest, ThePageAreaFollowsTheWindowSize) {
