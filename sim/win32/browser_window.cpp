@@ -139,7 +139,7 @@ LRESULT BrowserWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             return 0;
         case WM_DESTROY:
             KillTimer(hwnd, kTimerId);
-            PostQuitMessage(0);
+            if (quitOnDestroy_) PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY:
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);

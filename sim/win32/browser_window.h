@@ -35,6 +35,8 @@ class BrowserWindow {
     // window could not be created.
     bool create(const std::string& title, Size pageSize, int showCommand);
     HWND window() const { return window_; }
+    // Destroying the window ends the thread's message loop (PostQuitMessage); on by default.
+    void setQuitOnDestroy(bool quit) { quitOnDestroy_ = quit; }
     HWND pageWindow() const { return page_; }
 
   private:
@@ -56,7 +58,8 @@ class BrowserWindow {
     HWND page_ = nullptr;
     Bitmap frame_;  // the page's picture, drawn whole and blitted once per paint
     uint64_t lastTick_ = 0;
-    bool trackingMouse_ = false;  // a WM_MOUSELEAVE is asked for
+    bool trackingMouse_ = false;
+    bool quitOnDestroy_ = true;  // a WM_MOUSELEAVE is asked for
 };
 
 }  // namespace kivro::sim
