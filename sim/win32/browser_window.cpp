@@ -79,7 +79,6 @@ bool BrowserWindow::create(const std::string& title, Size pageSize, int showComm
     if (!registerClass(kBrowserWindowClass, frameProc) ||
         !registerClass(kBrowserPageClass, pageProc))
         return false;
-    title_ = title;
     RECT outer{0, 0, pageSize.width, pageSize.height + kToolbarHeight};
     AdjustWindowRectEx(&outer, kFrameStyle, FALSE, 0);
     window_ = CreateWindowExA(0, kBrowserWindowClass, title.c_str(), kFrameStyle, CW_USEDEFAULT,

@@ -53,7 +53,6 @@ class BrowserWindow {
 
     SimPage& content_;
     EventLogFile& log_;
-    std::string title_;
     HWND window_ = nullptr;
     HWND page_ = nullptr;
     Bitmap frame_;  // the page's picture, drawn whole and blitted once per paint
