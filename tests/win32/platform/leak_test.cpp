@@ -16,6 +16,7 @@
 #include "platform/win32/window_handle_win32.h"
 #include "platform/win32/window_manager_win32.h"
 #include "test_window.h"
+#include "../gdi_room.h"
 
 namespace kivro::test {
 namespace {
@@ -25,20 +26,6 @@ struct Counts {
     DWORD handles = 0;     // 0: not counted by this platform
     size_t gdiRoom = 0;    // GDI objects that can still be made
 };
-
-// How many more GDI objects the process can make: every object a loop leaks is one fewer. This
-// sees leaks where the platform does not count objects (Wine reports none).
-size_t gdiRoom() {
-    std::vector<HBITMAP> made;
-    while (made.size() < 200000) {
-        HBITMAP b = CreateBitmap(1, 1, 1, 1, nullptr);
-        if (!b) break;
-        made.push_back(b);
-    }
-    for (HBITMAP b : made)
-        DeleteObject(b);
-    return made.size();
-}
 
 Counts counts() {
     Counts c;

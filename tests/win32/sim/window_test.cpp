@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/win32/browser_window.h"
+#include "../gdi_room.h"
 
 namespace kivro::sim {
 namespace {
@@ -25,20 +26,6 @@ void pumpFor(DWORD ms) {
         }
         Sleep(5);
     }
-}
-
-// How many more GDI objects this process can make: every object a loop leaks is one fewer (seen
-// where the platform does not count objects per process).
-size_t gdiRoom() {
-    std::vector<HBITMAP> made;
-    while (made.size() < 200000) {
-        HBITMAP b = CreateBitmap(1, 1, 1, 1, nullptr);
-        if (!b) break;
-        made.push_back(b);
-    }
-    for (HBITMAP b : made)
-        DeleteObject(b);
-    return made.size();
 }
 
 std::string className(HWND window) {
@@ -131,12 +118,12 @@ TEST_F(BrowserWindowTest, PaintsAndResizesLeaveNoGdiObjectsBehind) {
     paintOnce(0);  // the platform sets up its caches on first use
     pumpFor(50);
     const DWORD objectsBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    const size_t roomBefore = gdiRoom();
+    const size_t roomBefore = test::gdiRoom();
     for (int i = 1; i <= 300; ++i)
         paintOnce(i);
     paintOnce(0);
     pumpFor(100);  // timer ticks paint as well
-    const size_t roomAfter = gdiRoom();
+    const size_t roomAfter = test::gdiRoom();
     const DWORD objectsAfter = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     EXPECT_EQ(roomAfter, roomBefore);
     if (objectsBefore != 0) {
