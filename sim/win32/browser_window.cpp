@@ -125,9 +125,7 @@ LRESULT BrowserWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             // Keys that reach the frame (no focus on the page) go to the page as well.
-            content_.keyDown(static_cast<uint16_t>(wParam), GetKeyState(VK_CONTROL) < 0);
-            pageChanged();
-            return message == WM_KEYDOWN ? 0 : DefWindowProcA(hwnd, message, wParam, lParam);
+            return onKey(hwnd, message, wParam, lParam);
         case WM_TIMER:
             if (wParam == kTimerId) tick();
             return 0;
@@ -189,9 +187,7 @@ LRESULT BrowserWindow::onPage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            content_.keyDown(static_cast<uint16_t>(wParam), GetKeyState(VK_CONTROL) < 0);
-            pageChanged();
-            return message == WM_KEYDOWN ? 0 : DefWindowProcA(hwnd, message, wParam, lParam);
+            return onKey(hwnd, message, wParam, lParam);
         case WM_KILLFOCUS:
             content_.releaseKeys();
             return 0;
@@ -223,6 +219,14 @@ void BrowserWindow::tick() {
     content_.advance(static_cast<int64_t>(now - lastTick_));
     lastTick_ = now;
     pageChanged();
+}
+
+// A key goes to the page with the state of Ctrl; system keys keep their default handling (Alt+F4
+// and the window menu).
+LRESULT BrowserWindow::onKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    content_.keyDown(static_cast<uint16_t>(wParam), GetKeyState(VK_CONTROL) < 0);
+    pageChanged();
+    return message == WM_KEYDOWN ? 0 : DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 void BrowserWindow::pageChanged() {

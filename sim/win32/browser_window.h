@@ -44,6 +44,7 @@ class BrowserWindow {
     static LRESULT CALLBACK pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onPage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void paintToolbar(HWND hwnd);
     void paintPage(HWND hwnd);
     void layoutPage();
