@@ -16,23 +16,27 @@ int32_t glyphCodeOf(char c) {
     return 0;
 }
 
+void appendRowRuns(const Bitmap& glyph, int32_t y, ColorRef paper, std::vector<int32_t>& out) {
+    bool ink = false;
+    int32_t run = 0;
+    for (int32_t x = 0; x < glyph.width(); ++x) {
+        const bool pixelInk = glyph.pixel(x, y) != paper;
+        if (pixelInk != ink) {
+            out.push_back(run);
+            run = 0;
+            ink = pixelInk;
+        }
+        ++run;
+    }
+    out.push_back(run);
+}
+
 std::vector<int32_t> describeGlyph(const Bitmap& glyph, ColorRef paper, int32_t terminator) {
     std::vector<int32_t> out;
     if (glyph.empty()) return out;
     for (int32_t y = 0; y < glyph.height(); ++y) {
         if (glyph.pixel(0, y) != paper) return {};
-        bool ink = false;
-        int32_t run = 0;
-        for (int32_t x = 0; x < glyph.width(); ++x) {
-            const bool pixelInk = glyph.pixel(x, y) != paper;
-            if (pixelInk != ink) {
-                out.push_back(run);
-                run = 0;
-                ink = pixelInk;
-            }
-            ++run;
-        }
-        out.push_back(run);
+        appendRowRuns(glyph, y, paper, out);
         out.push_back(kGlyphRowEnd);
     }
     out.push_back(terminator);

@@ -36,6 +36,11 @@ char glyphCodeToChar(int32_t code);
 // The table code of a character (the inverse of glyphCodeToChar); 0 when it has none.
 int32_t glyphCodeOf(char c);
 
+// Appends the runs of row y of a glyph image, alternating paper and ink and starting with paper
+// (a row that begins with ink starts with a paper run of 0): pixels exactly equal to `paper` are
+// paper, all others ink.
+void appendRowRuns(const Bitmap& glyph, int32_t y, ColorRef paper, std::vector<int32_t>& out);
+
 // The description of a glyph image: pixels exactly equal to `paper` are paper, all others ink.
 // Ends with `terminator`. Empty when the image is empty or a row begins with ink (the table
 // format has no way to say so).

@@ -15,21 +15,8 @@ using GlyphRows = std::vector<std::vector<int32_t>>;
 
 GlyphRows scanGlyph(const Bitmap& glyph, ColorRef paper) {
     GlyphRows rows(static_cast<size_t>(glyph.height()));
-    for (int32_t y = 0; y < glyph.height(); ++y) {
-        auto& runs = rows[static_cast<size_t>(y)];
-        bool ink = false;
-        int32_t run = 0;
-        for (int32_t x = 0; x < glyph.width(); ++x) {
-            const bool pixelInk = glyph.pixel(x, y) != paper;
-            if (pixelInk != ink) {
-                runs.push_back(run);
-                run = 0;
-                ink = pixelInk;
-            }
-            ++run;
-        }
-        runs.push_back(run);
-    }
+    for (int32_t y = 0; y < glyph.height(); ++y)
+        appendRowRuns(glyph, y, paper, rows[static_cast<size_t>(y)]);
     return rows;
 }
 
