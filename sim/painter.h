@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "imaging/bitmap.h"
-#include "platform/geometry.h"
+#include "base/bitmap.h"
+#include "base/geometry.h"
 #include "sim/pixel_font.h"
 
 namespace kivro::sim {

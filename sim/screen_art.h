@@ -4,7 +4,7 @@
 // overlays: the centre of the page's home icon); each lies inside the element rectangle of the
 // element it draws.
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace kivro::sim {
 

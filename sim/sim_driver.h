@@ -3,7 +3,7 @@
 // screens to the play board, placing cards, dismissing tips and message boxes, finishing games.
 // Tests, the template tools and the play harness share these steps.
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 #include "sim/simulator.h"
 
 namespace kivro::sim {

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "engine/position.h"
-#include "engine/random.h"
-#include "imaging/bitmap.h"
-#include "platform/geometry.h"
+#include "base/random.h"
+#include "base/bitmap.h"
+#include "base/geometry.h"
 #include "sim/turbo21_game.h"
 
 namespace kivro::sim {

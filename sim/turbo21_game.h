@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/card.h"
-#include "engine/random.h"
+#include "base/random.h"
 
 namespace kivro::sim {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 #include "sim/win32/event_log.h"
 #include "sim/win32/sim_page.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 
 namespace kivro::sim {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "engine/position.h"
-#include "engine/random.h"
+#include "base/random.h"
 
 namespace kivro {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/card.h"
-#include "engine/play_style.h"
+#include "base/play_style.h"
 
 namespace kivro {
 

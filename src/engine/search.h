@@ -10,7 +10,7 @@
 
 #include "engine/placement.h"
 #include "engine/unseen_deck.h"
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace kivro {
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "engine/card.h"
-#include "engine/random.h"
+#include "base/random.h"
 
 namespace kivro {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 #include "platform/ports/screen_capture.h"
 
 namespace kivro {

@@ -20,7 +20,7 @@
 #include <span>
 #include <vector>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 
 namespace kivro {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 #include "imaging/dib_image.h"
 
 namespace kivro {

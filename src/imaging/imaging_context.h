@@ -12,9 +12,9 @@
 #include <array>
 #include <cstdint>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 #include "imaging/template_search.h"
-#include "platform/geometry.h"
+#include "base/geometry.h"
 #include "platform/ports/resources.h"
 #include "platform/ports/screen_capture.h"
 

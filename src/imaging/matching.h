@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 #include "imaging/dib_image.h"
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace kivro {
 

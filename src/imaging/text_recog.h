@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 #include "imaging/imaging_context.h"
 #include "platform/ports/window_handle.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 #include "platform/ports/clock.h"
 #include "platform/ports/input_device.h"
 #include "platform/ports/window_handle.h"

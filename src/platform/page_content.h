@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "imaging/bitmap.h"
-#include "platform/geometry.h"
+#include "base/bitmap.h"
+#include "base/geometry.h"
 
 namespace kivro {
 

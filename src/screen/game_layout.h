@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "platform/geometry.h"
+#include "base/element.h"
+#include "base/geometry.h"
 
 namespace kivro {
 
@@ -57,8 +58,6 @@ inline constexpr std::array<AnchorDef, 9> kAnchors = {{
 }};
 
 // --- screen elements -------------------------------------------------------------------------
-
-inline constexpr int kElementCount = 26;
 
 // Element rectangle i relative to the game origin, before any re-centring. Entries 16, 23 and 25
 // are fixed window rectangles (0, 10, 0, 10) that no check uses.

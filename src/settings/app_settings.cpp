@@ -1,6 +1,6 @@
 #include "settings/app_settings.h"
 
-#include "engine/play_style.h"
+#include "base/play_style.h"
 
 namespace kivro {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "imaging/bitmap.h"
-#include "platform/geometry.h"
+#include "base/bitmap.h"
+#include "base/geometry.h"
 #include "sim/simulator.h"
 
 namespace kivro::templategen {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 #include "platform/fake/desktop.h"
 
 namespace kivro::fake {

@@ -27,8 +27,8 @@
 #include <utility>
 #include <vector>
 
-#include "imaging/bitmap.h"
-#include "platform/geometry.h"
+#include "base/bitmap.h"
+#include "base/geometry.h"
 #include "platform/page_content.h"
 #include "platform/ports/clock.h"
 #include "platform/ports/input_device.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace kivro {
 

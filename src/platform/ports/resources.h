@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 
 namespace kivro {
 

@@ -8,8 +8,8 @@
 
 #include <optional>
 
-#include "imaging/bitmap.h"
-#include "platform/geometry.h"
+#include "base/bitmap.h"
+#include "base/geometry.h"
 #include "platform/ports/window_handle.h"
 
 namespace kivro {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 #include "platform/ports/window_handle.h"
 
 namespace kivro {

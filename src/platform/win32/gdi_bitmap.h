@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 
 namespace kivro::win32 {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 #include "platform/ports/window_handle.h"
 
 namespace kivro::win32 {

@@ -7,7 +7,7 @@
 
 #include "engine/position.h"
 #include "engine/unseen_deck.h"
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace kivro::testing {
 

@@ -5,7 +5,7 @@
 
 #include "board_builder.h"
 #include "engine/position.h"
-#include "engine/random.h"
+#include "base/random.h"
 #include "engine/unseen_deck.h"
 
 namespace kivro {

@@ -1,6 +1,6 @@
 #include "reference_playout.h"
 
-#include "engine/random.h"
+#include "base/random.h"
 
 namespace kivro::reference {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 #include "imaging/capture.h"
 #include "platform/ports/resources.h"
 #include "platform/ports/screen_capture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/bitmap.h"
+#include "base/bitmap.h"
 #include "imaging/dib_image.h"
 #include "imaging/image_files.h"
 

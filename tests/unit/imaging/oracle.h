@@ -3,8 +3,8 @@
 // compare the production code with: every candidate in raster order, the template's rows from the
 // top, each row from the left, one pixel at a time.
 
-#include "imaging/bitmap.h"
-#include "platform/geometry.h"
+#include "base/bitmap.h"
+#include "base/geometry.h"
 
 namespace kivro::test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../platform/recording_handler.h"
-#include "engine/random.h"
+#include "base/random.h"
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
 

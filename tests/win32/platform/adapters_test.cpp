@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/random.h"
+#include "base/random.h"
 #include "imaging/capture.h"
 #include "input/input_primitives.h"
 #include "platform/win32/clock_win32.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/random.h"
+#include "base/random.h"
 #include "input/input_primitives.h"
 #include "platform/win32/clock_win32.h"
 #include "platform/win32/input_device_win32.h"

@@ -18,7 +18,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 namespace kivro {
 
