@@ -1,0 +1,65 @@
+#pragma once
+// MainView: what the play loop needs of the main window. The loop decides; the window shows.
+// The Win32 dialog implements it; tests implement it with a recording stand-in.
+
+#include <string>
+
+#include "base/geometry.h"
+#include "engine/engine.h"
+#include "platform/ports/window_handle.h"
+
+namespace kivro {
+
+// The status panes of the main window. Pane 4 exists but nothing writes it.
+inline constexpr int PANE_STATUS = 0;
+inline constexpr int PANE_CLOCK = 1;
+inline constexpr int PANE_GAMES = 2;
+inline constexpr int PANE_INFO = 3;
+inline constexpr int PANE_PERFECT = 5;
+inline constexpr int kPaneCount = 6;
+
+class MainView {
+  public:
+    virtual ~MainView() = default;
+
+    // The main window: the owner of the loop's timers, and the one window the game search
+    // never takes for the game.
+    virtual WindowHandle window() const = 0;
+
+    // Writes one status pane; a pane outside 0..5 is refused (false, nothing written).
+    virtual bool setStatusText(int pane, const std::string& text, bool redraw) = 0;
+
+    // Auto-play switched on or off: the AutoPlay button shows its STOP look while on, and the
+    // Show Hint and Play Hint buttons are disabled.
+    virtual void onAutoPlayChanged(bool on) = 0;
+
+    // On: the window is brought to the foreground and kept above other windows. Off: it is an
+    // ordinary window again. Neither moves nor sizes it.
+    virtual void setTopmost(bool topmost) = 0;
+
+    // Plays a sound file asynchronously; a file that cannot be found plays nothing (never the
+    // system's default sound).
+    virtual void playSound(const std::string& path) = 0;
+
+    // Opens a web page in the user's browser.
+    virtual void openWebPage(const std::string& url) = 0;
+
+    // The board display: the latest screen-state text, and the moves to show as the hint.
+    virtual void setBoardText(const std::string& text) = 0;
+    virtual void setMoves(const MoveList& moves) = 0;
+
+    // One of our own windows or menus is active (the main window itself, an options or about
+    // dialog, a file dialog, the tray menu): keeping the game in front must not take the
+    // foreground from it.
+    virtual bool ownWindowActive() const = 0;
+
+    // The screen point is over the AutoPlay button (holding the button there is a press of
+    // AutoPlay, not a hold that stops auto-play).
+    virtual bool isOverAutoPlayButton(Point screen) const = 0;
+
+    // Called just before the loop moves the cursor itself (switching auto-play on): a control
+    // that has captured the mouse for its hover look lets go, so the move reaches the desktop.
+    virtual void releaseMouseCapture() {}
+};
+
+}  // namespace kivro

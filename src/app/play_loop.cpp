@@ -1,0 +1,440 @@
+#include "app/play_loop.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "base/random.h"
+#include "input/input_primitives.h"
+#include "screen/play_flags.h"
+
+namespace kivro {
+
+namespace {
+
+constexpr int kPlayScreen = 7;
+constexpr int kWindowTextChars = 256;
+
+bool gameOver(const std::string& text) {
+    return text.size() > kGameOverPos && text[kGameOverPos] == 'X';
+}
+
+bool validPoint(Point p) {
+    return p.x > -1 && p.y > -1;
+}
+
+}  // namespace
+
+uint32_t playTimeLimitMs(int playTime) {
+    static constexpr uint32_t kHours[] = {1, 2, 4, 8, 16, 24};
+    if (!playTimeLimitChosen(playTime)) return 0;
+    return kHours[playTime] * 3'600'000u;
+}
+
+std::string formatElapsed(uint32_t ms) {
+    const uint32_t seconds = ms / 1000;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", (seconds / 3600) % 24, (seconds / 60) % 60,
+                  seconds % 60);
+    return text;
+}
+
+PlayLoop::PlayLoop(Engine& engine, PlayScreen& screen, MainView& view, WindowTimers& timers,
+                   Clock& clock, InputDevice& input, WindowManager& windows, AppSettings& settings,
+                   EngineInputs& inputs, PlayFlags& flags, PlayLoopOptions options)
+    : engine_(engine),
+      screen_(screen),
+      view_(view),
+      timers_(timers),
+      clock_(clock),
+      input_(input),
+      windows_(windows),
+      settings_(settings),
+      inputs_(inputs),
+      flags_(flags),
+      options_(std::move(options)) {}
+
+PlayLoop::PlayLoop(std::unique_ptr<PlayScreen> owned, Engine& engine, MainView& view,
+                   WindowTimers& timers, Clock& clock, InputDevice& input, WindowManager& windows,
+                   AppSettings& settings, EngineInputs& inputs, PlayFlags& flags,
+                   PlayLoopOptions options)
+    : ownedScreen_(std::move(owned)),
+      engine_(engine),
+      screen_(*ownedScreen_),
+      view_(view),
+      timers_(timers),
+      clock_(clock),
+      input_(input),
+      windows_(windows),
+      settings_(settings),
+      inputs_(inputs),
+      flags_(flags),
+      options_(std::move(options)) {}
+
+PlayLoop::~PlayLoop() = default;
+
+bool PlayLoop::autoPlayOn() const {
+    return flags_.autoPlayOn;
+}
+
+void PlayLoop::setTimer(uintptr_t id, uint32_t ms) {
+    timers_.setTimer(view_.window(), id, ms);
+}
+
+void PlayLoop::killTimer(uintptr_t id) {
+    timers_.killTimer(view_.window(), id);
+}
+
+uint32_t PlayLoop::stepMs() const {
+    return static_cast<uint32_t>(settings_.playSpeed) * kStepUnitMs;
+}
+
+void PlayLoop::syncFlags() {
+    flags_.alwaysPlayAgain = settings_.alwaysPlayAgain && !state_.playTimeLimitReached;
+    flags_.playSpeed = settings_.playSpeed;
+    inputs_.playStyle = settings_.playStyle;
+}
+
+// --- start-up and options ---
+
+void PlayLoop::startUp() {
+    threadRandom().seed(options_.randomSeed ? options_.randomSeed()
+                                            : static_cast<uint32_t>(std::time(nullptr)));
+    if (options_.loadSettings)
+        options_.loadSettings(settings_);
+    else
+        loadSettings(settings_);
+    syncFlags();
+    view_.setTopmost(settings_.alwaysOnTop);
+    if (settings_.playSoundOnStart && !settings_.soundFile.empty()) {
+        const std::string folder =
+            options_.programFolder ? options_.programFolder() : programFolder();
+        view_.playSound(resolveProgramPath(folder, settings_.soundFile));
+    }
+    state_.elapsedClockEnabled = false;
+    state_.readyForStep = true;
+    view_.setStatusText(PANE_GAMES, "Games: " + std::to_string(stats_.games), true);
+    view_.setStatusText(PANE_PERFECT, "Perfect: " + std::to_string(stats_.perfectGames), true);
+    screen_.setMainWindow(view_.window());
+    setTimer(IDT_MONITOR, kMonitorMs);
+    setTimer(IDT_ENABLE_CLOCK, kEnableClockMs);
+}
+
+void PlayLoop::onOptionsConfirmed() {
+    if (options_.loadSettings)
+        options_.loadSettings(settings_);
+    else
+        loadSettings(settings_);
+    // A play-time limit that has fired stays in force until auto-play is next switched: the
+    // file's "always play again" must not undo it.
+    syncFlags();
+    view_.setTopmost(settings_.alwaysOnTop);
+    engine_.markOptionsChanged();
+}
+
+// --- commands ---
+
+bool PlayLoop::onCommand(int id) {
+    switch (id) {
+        case IDC_AUTOPLAY:
+            toggleAutoPlay();
+            return true;
+        case IDC_SHOW_HINT:
+            showHint();
+            return true;
+        case IDC_PLAY_HINT:
+            playHint();
+            return true;
+        case IDC_TEST:
+            return true;  // the hidden test button does nothing
+        default:
+            return false;
+    }
+}
+
+void PlayLoop::toggleAutoPlay() {
+    if (!flags_.autoPlayOn && !screen_.findGame()) return;
+    flags_.autoPlayOn = !flags_.autoPlayOn;
+    const bool on = flags_.autoPlayOn;
+
+    if (on && !flags_.playOneHint) {
+        // Out of the way of the game, which may sit under the button just pressed.
+        view_.releaseMouseCapture();
+        if (const auto cursor = input_.cursorPos())
+            input_.setCursorPos({cursor->x, cursor->y - kSwitchOnCursorLift});
+    }
+    if (!on) flags_.playOneHint = false;
+
+    if (on)
+        setTimer(IDT_AUTOPLAY_STEP, kFirstStepMs);
+    else
+        killTimer(IDT_AUTOPLAY_STEP);
+
+    if (on)
+        startPlayTimeLimit();
+    else
+        killTimer(IDT_PLAY_TIME_LIMIT);
+
+    if (on) {
+        state_.autoPlayStartTick = clock_.tickCount();
+        setTimer(IDT_ELAPSED_CLOCK, kElapsedClockMs);
+    } else {
+        killTimer(IDT_ELAPSED_CLOCK);
+    }
+
+    if (playTimeLimitChosen(settings_.playTime)) {
+        settings_.alwaysPlayAgain = true;
+        state_.playTimeLimitReached = false;
+    }
+    syncFlags();
+
+    if (on && !screen_.isGameInForeground()) screen_.bringGameToFront();
+
+    if (on)
+        setTimer(IDT_KEEP_GAME_IN_FRONT, kKeepInFrontMs);
+    else
+        killTimer(IDT_KEEP_GAME_IN_FRONT);
+
+    view_.onAutoPlayChanged(on);
+}
+
+void PlayLoop::playHint() {
+    if (!screen_.isGameLocated() || flags_.autoPlayOn || !state_.readyForStep) return;
+    state_.playHintStartTick = clock_.tickCount();
+    flags_.playOneHint = true;
+    toggleAutoPlay();
+    // The toggle's own search may fail although the game was located a moment ago; a one-hint
+    // flag left behind would turn the next AutoPlay press into a one-hint run.
+    if (!flags_.autoPlayOn) flags_.playOneHint = false;
+}
+
+void PlayLoop::showHint() {
+    if (!screen_.isGameLocated() || flags_.autoPlayOn || !state_.readyForStep) return;
+    const std::string text = screen_.readScreenState();
+    view_.setBoardText(text);
+    updateStatistics(text);
+    const MoveList moves = engine_.nextMoves(text);
+    if (engine_.thinking())
+        setTimer(IDT_HINT_RESULT, kResultPollMs);
+    else
+        view_.setMoves(moves);
+}
+
+// --- timers ---
+
+bool PlayLoop::onTimer(uintptr_t id) {
+    switch (id) {
+        case IDT_MONITOR:
+            onMonitorTick();
+            return true;
+        case IDT_AUTOPLAY_STEP:
+            onStepTick();
+            return true;
+        case IDT_PLAY_TIME_LIMIT:
+            onPlayTimeLimit();
+            return true;
+        case IDT_ELAPSED_CLOCK:
+            onElapsedClock();
+            return true;
+        case IDT_ENABLE_CLOCK:
+            onEnableClock();
+            return true;
+        case IDT_KEEP_GAME_IN_FRONT:
+            onKeepInFront();
+            return true;
+        case IDT_HINT_RESULT:
+            onHintResult();
+            return true;
+        case IDT_STEP_RESULT:
+            onStepResult();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool PlayLoop::bugReportWindowOpen() const {
+    for (WindowHandle w : windows_.topLevelWindows()) {
+        if (windows_.className(w, kWindowTextChars) == kBugReportClass &&
+            windows_.windowText(w, kWindowTextChars) == kBugReportTitle)
+            return true;
+    }
+    return false;
+}
+
+void PlayLoop::onMonitorTick() {
+    killTimer(IDT_MONITOR);
+    if (!bugReportWindowOpen()) {
+        if (screen_.isGameLocated() || screen_.findGame()) {
+            monitorCycle();
+        } else if (screen_.displayScalingNot100()) {
+            // The page is drawn larger than its pictures on a scaled display: no search can
+            // succeed, and the zoom reset cannot help.
+            view_.setStatusText(PANE_STATUS, kTextDisplayScaling, true);
+        } else if (!screen_.hasGameWindow()) {
+            view_.setStatusText(PANE_STATUS, kTextGameNotFound, true);
+        } else if (!screen_.isGameLocated()) {
+            view_.setStatusText(
+                PANE_STATUS,
+                screen_.zoomResetPending() ? kTextSearchingAreaZoom : kTextSearchingArea, true);
+        }
+    }
+    setTimer(IDT_MONITOR, kMonitorMs);
+}
+
+void PlayLoop::monitorCycle() {
+    if (!flags_.autoPlayOn) {
+        const std::string text = screen_.readScreenState();
+        updateStatistics(text);
+        view_.setBoardText(text);
+        if (settings_.alwaysHint) view_.setMoves(engine_.nextMoves(text));
+    }
+    const char* status = engine_.thinking()  ? kTextThinking
+                         : flags_.autoPlayOn ? kTextPlaying
+                                             : kTextMonitoring;
+    view_.setStatusText(PANE_STATUS, status, true);
+}
+
+void PlayLoop::onStepTick() {
+    killTimer(IDT_AUTOPLAY_STEP);
+    if (state_.readyForStep) autoPlayStep();
+    // Only a running auto-play stops here: when the step itself has just ended it, a toggle
+    // would switch it on again.
+    if (flags_.autoPlayOn && !screen_.hasGameWindow()) toggleAutoPlay();
+    mouseHoldWatch();
+    if (flags_.autoPlayOn) setTimer(IDT_AUTOPLAY_STEP, stepMs());
+}
+
+void PlayLoop::autoPlayStep() {
+    const std::string text = screen_.readScreenState();
+    updateStatistics(text);
+    view_.setBoardText(text);
+    if (!flags_.alwaysPlayAgain && gameOver(text)) {
+        toggleAutoPlay();
+        return;
+    }
+    state_.readyForStep = false;
+    const MoveList moves = engine_.nextMoves(text);
+    if (engine_.thinking()) {
+        setTimer(IDT_STEP_RESULT, kResultPollMs);
+        return;
+    }
+    state_.readyForStep = screen_.performMoves(moves);
+    if (flags_.playOneHint && flags_.autoPlayOn &&
+        (!moves.empty() || clock_.tickCount() - state_.playHintStartTick >= kOneHintPatienceMs))
+        toggleAutoPlay();
+}
+
+void PlayLoop::onStepResult() {
+    if (engine_.thinking()) return;
+    killTimer(IDT_STEP_RESULT);
+    screen_.readScreenState();
+    if (validPoint(engine_.resultPoint())) {
+        if (flags_.autoPlayOn) screen_.performMoves({kMoveDropCard});
+        if (flags_.playOneHint && flags_.autoPlayOn) toggleAutoPlay();
+    }
+    state_.readyForStep = true;
+    if (flags_.autoPlayOn) setTimer(IDT_AUTOPLAY_STEP, stepMs());
+}
+
+void PlayLoop::onHintResult() {
+    if (engine_.thinking()) return;
+    killTimer(IDT_HINT_RESULT);
+    const std::string text = screen_.readScreenState();
+    if (validPoint(engine_.resultPoint())) {
+        view_.setBoardText(text);
+        view_.setMoves({kMoveDropCard});
+    }
+}
+
+void PlayLoop::mouseHoldWatch() {
+    const uint32_t now = clock_.tickCount();
+    if (isPrimaryButtonDown(input_) && flags_.autoPlayOn) {
+        const Point cursor = input_.cursorPos().value_or(state_.lastCursorPos);
+        if (!state_.buttonWasDown || !state_.lastMoveTickSet) {
+            // The hold counts from the first tick that sees the button down: ticks may be
+            // seconds apart, and a press seen once is no hold.
+            state_.buttonWasDown = true;
+            state_.lastMoveTickSet = true;
+            state_.lastCursorPos = cursor;
+            state_.lastMoveTick = now;
+        } else if (pointDistance(cursor.x, cursor.y, state_.lastCursorPos.x,
+                                 state_.lastCursorPos.y) > kHoldMaxMove) {
+            state_.lastCursorPos = cursor;
+            state_.lastMoveTick = now;
+        }
+        if (now - state_.lastMoveTick >= kHoldToStopMs && !view_.isOverAutoPlayButton(cursor))
+            toggleAutoPlay();
+    } else {
+        state_.buttonWasDown = false;
+        state_.lastMoveTickSet = true;
+        state_.lastMoveTick = now;
+    }
+}
+
+void PlayLoop::onKeepInFront() {
+    killTimer(IDT_KEEP_GAME_IN_FRONT);
+    if (screen_.isGameInForeground() || isPrimaryButtonDown(input_) || view_.ownWindowActive()) {
+        // Our own dialogs and menus keep the foreground: the user is working with them.
+        setTimer(IDT_KEEP_GAME_IN_FRONT, kKeepInFrontMs);
+    } else if (!state_.foregroundGrace) {
+        state_.foregroundGrace = true;
+        setTimer(IDT_KEEP_GAME_IN_FRONT, kKeepInFrontGraceMs);
+    } else {
+        screen_.bringGameToFront();
+        state_.foregroundGrace = false;
+        setTimer(IDT_KEEP_GAME_IN_FRONT, kKeepInFrontMs);
+    }
+}
+
+void PlayLoop::startPlayTimeLimit() {
+    if (playTimeLimitChosen(settings_.playTime))
+        setTimer(IDT_PLAY_TIME_LIMIT, playTimeLimitMs(settings_.playTime));
+    else if (settings_.playTime == kNoPlayTimeLimit)
+        killTimer(IDT_PLAY_TIME_LIMIT);
+}
+
+void PlayLoop::onPlayTimeLimit() {
+    killTimer(IDT_PLAY_TIME_LIMIT);
+    // The game in progress is played to its end; its game-over screen then stops auto-play.
+    state_.playTimeLimitReached = true;
+    syncFlags();
+}
+
+void PlayLoop::onElapsedClock() {
+    if (!state_.elapsedClockEnabled) return;
+    view_.setStatusText(PANE_CLOCK, formatElapsed(clock_.tickCount() - state_.autoPlayStartTick),
+                        true);
+}
+
+void PlayLoop::onEnableClock() {
+    killTimer(IDT_ENABLE_CLOCK);
+    state_.elapsedClockEnabled = true;
+}
+
+// --- statistics ---
+
+void PlayLoop::updateStatistics(const std::string& text) {
+    if (gameOver(text)) {
+        if (!stats_.gameOverArmed) return;
+        stats_.gameOverArmed = false;
+        ++stats_.games;
+        view_.setStatusText(PANE_GAMES, "Games: " + std::to_string(stats_.games), true);
+        const int n = inputs_.game21s.load();
+        if (n != 0) {
+            if (n > stats_.best21s) stats_.best21s = n;
+            stats_.total21s += n;
+            stats_.average21s = stats_.total21s / (stats_.games - stats_.gamesWithout21s);
+            if (n == 18) ++stats_.perfectGames;
+        } else {
+            ++stats_.gamesWithout21s;
+        }
+        view_.setStatusText(PANE_PERFECT, "Perfect: " + std::to_string(stats_.perfectGames), true);
+        return;
+    }
+    // Only the play screen re-arms: the screens between one game's end and the next (the
+    // transition, an overlay) would otherwise let the same game be counted twice.
+    if (screen_.isGameInForeground() && screen_.screenNumber() == kPlayScreen)
+        stats_.gameOverArmed = true;
+}
+
+}  // namespace kivro
