@@ -145,6 +145,8 @@ class Desktop : public WindowManager,
 
     // --- ScreenCapture ---
     Bitmap copyScreen(WindowHandle window, const Rect& rect, bool& ok) override;
+    int displayDpi() const override { return dpi_; }
+    void setDisplayDpi(int dpi) { dpi_ = dpi; }
 
     // --- InputDevice ---
     uint32_t sendMouse(const MouseEvent& event) override;
@@ -210,6 +212,7 @@ class Desktop : public WindowManager,
     std::map<std::pair<WindowHandle, uintptr_t>, Timer> timers_;
     mutable std::map<WindowHandle, Bitmap> canvases_;
     uint64_t timerOrder_ = 0;
+    int dpi_ = 96;
 };
 
 }  // namespace kivro::fake

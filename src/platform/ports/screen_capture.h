@@ -29,6 +29,9 @@ class ScreenCapture {
     // A live copy of the rectangle. `ok` is false when the copy failed (no such window, a
     // device that refused); the image is then unspecified but of the requested size.
     virtual Bitmap copyScreen(WindowHandle window, const Rect& rect, bool& ok) = 0;
+    // The display's resolution in dots per inch (96 at 100 % scaling). Browsers draw pages
+    // larger at other settings, so pictures taken at 100 % no longer match.
+    virtual int displayDpi() const { return 96; }
 };
 
 }  // namespace kivro

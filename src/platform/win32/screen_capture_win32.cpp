@@ -43,4 +43,10 @@ Bitmap Win32ScreenCapture::copyScreen(WindowHandle window, const Rect& rect, boo
     return out;
 }
 
+int Win32ScreenCapture::displayDpi() const {
+    const ScopedGetDC screen(nullptr);
+    if (!screen.get()) return 96;
+    return GetDeviceCaps(screen.get(), LOGPIXELSX);
+}
+
 }  // namespace kivro::win32

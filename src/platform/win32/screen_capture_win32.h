@@ -11,6 +11,7 @@ class Win32ScreenCapture : public ScreenCapture {
     WindowHandle desktopWindow() const override;
     std::optional<Rect> windowRect(WindowHandle window) const override;
     Bitmap copyScreen(WindowHandle window, const Rect& rect, bool& ok) override;
+    int displayDpi() const override;
 };
 
 }  // namespace kivro::win32

@@ -1,0 +1,14 @@
+#pragma once
+// The play-loop flags the move performer reads before every code. The application owns the one
+// instance and keeps it current; the screen reader only reads it.
+
+namespace kivro {
+
+struct PlayFlags {
+    bool autoPlayOn = false;      // auto-play runs (Play Hint sets it too)
+    bool playOneHint = false;     // Play Hint: one move list, NEXT allowed
+    bool alwaysPlayAgain = true;  // NEXT may be clicked to start the next game
+    int playSpeed = 3;            // 1..10: the pause between codes is playSpeed x 301 ms
+};
+
+}  // namespace kivro
