@@ -23,7 +23,7 @@ ctest --preset native-asan -j "$jobs"
 step "native, ThreadSanitizer (threaded subsystems)"
 cmake --preset native-tsan >/dev/null
 cmake --build --preset native-tsan -j "$jobs"
-ctest --preset native-tsan -j "$jobs" -L engine
+ctest --preset native-tsan -j "$jobs" -L 'engine|threads'
 
 step "win-x86 release build"
 cmake --preset win-x86 >/dev/null

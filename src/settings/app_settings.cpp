@@ -17,7 +17,8 @@ void loadSettings(AppSettings& s, const CConfig& config) {
     if (s.playStyle < 0 || s.playStyle >= kPlayStyleCount) s.playStyle = 0;
     s.skipBonus = false;
     if (s.playSpeed < 1 || s.playSpeed > 10) s.playSpeed = 2;
-    if (s.playTime < kNoPlayTimeLimit) s.alwaysPlayAgain = true;
+    // Only a chosen limit (0..5) forces it; -1 (nothing chosen) leaves the user's choice.
+    if (0 <= s.playTime && s.playTime < kNoPlayTimeLimit) s.alwaysPlayAgain = true;
 }
 
 void loadSettings(AppSettings& settings) {

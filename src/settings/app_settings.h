@@ -40,7 +40,7 @@ struct AppSettings {
 
 // Fills the record from the settings file: a missing file, section or key gives the start value;
 // a speed outside 1..10 becomes 2, a play style outside 0..5 becomes 0, skipBonus is always
-// false, and a play-time limit (playTime below 6) turns alwaysPlayAgain on. playTime itself is
+// false, and a play-time limit (playTime 0..5) turns alwaysPlayAgain on. playTime itself is
 // kept as read.
 void loadSettings(AppSettings& settings, const CConfig& config);
 void loadSettings(AppSettings& settings);  // the settings file beside the program

@@ -72,7 +72,9 @@ TEST_F(SettingsTest, OutOfRangeValuesAreCorrected) {
         {"[GAME]\nplaystyle=5\n", 2, 5, 6, true},
         {"[GAME]\nPlayStyle=3\n", 2, 3, 6, true},  // names are compared without case
         {"[AUTO-PLAY]\nPlayTime:=2\nAlwaysPlayAgain:=0\n", 2, 0, 2, true},
-        {"[AUTO-PLAY]\nPlayTime:=-1\nAlwaysPlayAgain:=0\n", 2, 0, -1, true},
+        {"[AUTO-PLAY]\nPlayTime:=0\nAlwaysPlayAgain:=0\n", 2, 0, 0, true},
+        // No selection in the dialog writes -1: no limit, so the user's choice stands.
+        {"[AUTO-PLAY]\nPlayTime:=-1\nAlwaysPlayAgain:=0\n", 2, 0, -1, false},
         {"[AUTO-PLAY]\nPlayTime:=6\nAlwaysPlayAgain:=0\n", 2, 0, 6, false},
         {"[AUTO-PLAY]\nPlayTime:=9\nAlwaysPlayAgain:=0\n", 2, 0, 9, false},  // kept as read
     };
@@ -144,7 +146,7 @@ TEST_F(SettingsTest, GarbageLoadsWithinTheSettingsRanges) {
         EXPECT_GE(settings.playStyle, 0);
         EXPECT_LE(settings.playStyle, 5);
         EXPECT_FALSE(settings.skipBonus);
-        EXPECT_TRUE(settings.playTime >= 6 || settings.alwaysPlayAgain);
+        EXPECT_TRUE(settings.playTime < 0 || settings.playTime >= 6 || settings.alwaysPlayAgain);
     }
 }
 
@@ -202,7 +204,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder) {
     AppSettings loaded;
     loadSettings(loaded, config);
     EXPECT_EQ(loaded.playTime, -1);
-    EXPECT_TRUE(loaded.alwaysPlayAgain);  // a play time below 6 turns it on
+    EXPECT_FALSE(loaded.alwaysPlayAgain);  // no limit chosen: the user's choice stands
 }
 
 TEST_F(SettingsTest, SaveKeepsWhatElseIsInTheFile) {

@@ -1,0 +1,606 @@
+// The play loop on the virtual clock: start-up, the three buttons, the step and its thinking
+// run, the watches, the play-time limit, the clock and the statistics.
+
+#include <gtest/gtest.h>
+
+#include "play_loop_fixture.h"
+
+namespace kivro {
+namespace {
+
+using test::kGameOverText;
+using test::kPlayText;
+using test::kTransitionText;
+using test::LoopWorld;
+using test::stateText;
+
+// --- start-up and the monitor ---
+
+TEST(PlayLoopStartUp, PanesTopmostSoundAndTimers) {
+    AppSettings file;
+    file.alwaysOnTop = false;
+    file.playSoundOnStart = true;
+    file.soundFile = "start.wav";
+    file.playStyle = 4;
+    LoopWorld w(1000, file);
+    w.loop.startUp();
+    EXPECT_EQ(w.view.panes[PANE_GAMES], "Games: 0");
+    EXPECT_EQ(w.view.panes[PANE_PERFECT], "Perfect: 0");
+    EXPECT_EQ(w.view.topmost, std::vector<bool>{false});
+    EXPECT_EQ(w.view.sounds, std::vector<std::string>{"C:\\Kivro\\start.wav"});
+    EXPECT_EQ(w.screen.mainWindow, w.view.window());
+    EXPECT_EQ(w.inputs.playStyle.load(), 4);
+    EXPECT_TRUE(w.loop.state().readyForStep);
+
+    w.desktop.runFor(499);
+    EXPECT_TRUE(w.view.ticks.empty());
+    w.desktop.runFor(1);
+    EXPECT_EQ(w.view.ticks, std::vector<uintptr_t>{IDT_MONITOR});
+    EXPECT_EQ(w.view.panes[PANE_STATUS], "Thinking...");  // alwaysHint asked the engine
+    w.desktop.runFor(60'000);
+    EXPECT_TRUE(w.loop.state().elapsedClockEnabled);
+    EXPECT_EQ(std::count(w.view.ticks.begin(), w.view.ticks.end(), IDT_ENABLE_CLOCK), 1);
+}
+
+TEST(PlayLoopStartUp, NoSoundWithoutAFileOrTheSetting) {
+    for (const auto& [on, file] : {std::pair{true, ""}, std::pair{false, "a.wav"}}) {
+        AppSettings s;
+        s.playSoundOnStart = on;
+        s.soundFile = file;
+        LoopWorld w(1000, s);
+        w.loop.startUp();
+        EXPECT_TRUE(w.view.sounds.empty());
+    }
+}
+
+TEST(PlayLoopMonitor, StatusTextsWhenTheGameIsNotLocated) {
+    struct Case {
+        bool window;
+        bool zoomPending;
+        bool scaled;
+        const char* status;
+    } cases[] = {
+        {false, false, false, "Game Not Found"},
+        {true, false, false, "Searching for game area"},
+        {true, true, false, "searching for game area"},
+        {true, false, true, "Set display scaling to 100 %"},
+        {false, false, true, "Set display scaling to 100 %"},
+    };
+    for (const Case& c : cases) {
+        LoopWorld w;
+        w.screen.located = w.screen.searchSucceeds = false;
+        w.screen.window = c.window;
+        w.screen.zoomPending = c.zoomPending;
+        w.screen.scaled = c.scaled;
+        w.loop.startUp();
+        w.desktop.runFor(500);
+        EXPECT_EQ(w.view.panes[PANE_STATUS], c.status);
+        EXPECT_TRUE(w.view.boardTexts.empty());
+    }
+}
+
+TEST(PlayLoopMonitor, MonitoringShowsBoardAndHintAndRestsWhileTheBugReportIsOpen) {
+    LoopWorld w;
+    w.screen.text = stateText({1, 14});  // results: the engine answers NEXT at once
+    w.loop.startUp();
+    w.desktop.runFor(500);
+    EXPECT_EQ(w.view.panes[PANE_STATUS], "Monitoring game...");
+    EXPECT_EQ(w.view.boardTexts.back(), w.screen.text);
+    EXPECT_EQ(w.view.hints.back(), MoveList{1});
+
+    const WindowHandle report = w.desktop.createWindow(
+        {"libBRDlg", "Send Bug Report", kWsVisible, Rect{10, 10, 300, 200}, rgb(255, 255, 255)});
+    const size_t reads = w.screen.readCalls;
+    w.view.panes[PANE_STATUS] = "";
+    w.desktop.runFor(2000);
+    EXPECT_EQ(w.screen.readCalls, reads);
+    EXPECT_EQ(w.view.panes[PANE_STATUS], "");
+    w.desktop.destroyWindow(report);
+    w.desktop.runFor(500);
+    EXPECT_EQ(w.view.panes[PANE_STATUS], "Monitoring game...");
+
+    // Without "always hint" no hint is asked for.
+    w.settings.alwaysHint = false;
+    const size_t hints = w.view.hints.size();
+    w.desktop.runFor(1000);
+    EXPECT_EQ(w.view.hints.size(), hints);
+}
+
+// --- AutoPlay ---
+
+TEST(PlayLoopToggle, NoGameChangesNothing) {
+    LoopWorld w;
+    w.loop.startUp();
+    w.screen.located = w.screen.searchSucceeds = false;
+    w.loop.onCommand(IDC_AUTOPLAY);
+    EXPECT_FALSE(w.flags.autoPlayOn);
+    EXPECT_TRUE(w.view.looks.empty());
+    EXPECT_EQ(w.desktop.cursor(), (Point{700, 500}));
+    w.desktop.runFor(5000);
+    EXPECT_TRUE(w.screen.played.empty());
+    EXPECT_EQ(std::count(w.view.ticks.begin(), w.view.ticks.end(), IDT_AUTOPLAY_STEP), 0);
+}
+
+TEST(PlayLoopToggle, OnStepsWaitForTheEngineAndPlayEachCard) {
+    AppSettings file;
+    file.playSpeed = 2;
+    LoopWorld w(1000, file);
+    w.dealOnDrop();
+    w.loop.startUp();
+    w.screen.foreground = false;
+    const uint32_t on = w.now();
+    w.loop.onCommand(IDC_AUTOPLAY);
+    EXPECT_TRUE(w.flags.autoPlayOn);
+    EXPECT_EQ(w.view.looks, std::vector<bool>{true});
+    EXPECT_EQ(w.desktop.cursor(), (Point{700, 475}));
+    EXPECT_EQ(w.view.captureReleases, 1);
+    EXPECT_EQ(w.screen.bringCalls, 1);
+
+    // First step 500 ms after switching on; it starts a thinking run and polls every 20 ms.
+    std::vector<uint32_t> drops;
+    w.screen.onPlay = [&, deal = w.screen.onPlay](const MoveList& m) {
+        drops.push_back(w.now() - on);
+        deal(m);
+    };
+    w.desktop.runFor(500);
+    EXPECT_FALSE(w.loop.state().readyForStep);
+    EXPECT_TRUE(w.engine.thinking());
+    w.desktop.runFor(3000);
+    // Thinking ends at 750 ms; the 20-ms poll after it plays the card; the next step comes
+    // playSpeed x 301 ms after that, and so on.
+    ASSERT_GE(drops.size(), 3u);
+    EXPECT_EQ(drops[0], 760u);
+    EXPECT_EQ(drops[1], 760u + 602 + 260);
+    EXPECT_EQ(w.screen.playedCount(kMoveDropCard), static_cast<int>(drops.size()));
+    EXPECT_EQ(w.view.panes[PANE_STATUS], w.engine.thinking() ? "Thinking..." : "Playing...");
+
+    w.loop.onCommand(IDC_AUTOPLAY);
+    EXPECT_FALSE(w.flags.autoPlayOn);
+    EXPECT_EQ(w.view.looks, (std::vector<bool>{true, false}));
+    const size_t played = w.screen.played.size();
+    w.desktop.runFor(5000);
+    EXPECT_EQ(w.screen.played.size(), played);  // nothing more, even from the last run
+    EXPECT_TRUE(w.loop.state().readyForStep);
+}
+
+TEST(PlayLoopToggle, StoppingWhileThinkingPlaysNothingAndMakesReadyAgain) {
+    LoopWorld w;
+    w.loop.startUp();
+    w.loop.toggleAutoPlay();
+    w.desktop.runFor(510);
+    ASSERT_TRUE(w.engine.thinking());
+    w.loop.toggleAutoPlay();
+    // Show Hint and Play Hint wait for the run to end.
+    w.loop.showHint();
+    w.loop.playHint();
+    EXPECT_FALSE(w.flags.autoPlayOn);
+    EXPECT_TRUE(w.view.hints.empty() || w.view.hints.size() == 1);
+    w.desktop.runFor(300);
+    EXPECT_TRUE(w.loop.state().readyForStep);
+    EXPECT_EQ(w.screen.playedCount(kMoveDropCard), 0);
+}
+
+TEST(PlayLoopToggle, GameOverStopsOnlyWithoutAlwaysPlayAgain) {
+    for (bool again : {true, false}) {
+        AppSettings file;
+        file.alwaysPlayAgain = again;
+        LoopWorld w(1000, file);
+        w.loop.startUp();
+        w.screen.text = kGameOverText;
+        w.loop.toggleAutoPlay();
+        w.desktop.runFor(600);
+        EXPECT_EQ(w.flags.autoPlayOn, again);
+        EXPECT_EQ(w.screen.playedCount(1), again ? 1 : 0);  // NEXT clicked only when playing on
+    }
+}
+
+TEST(PlayLoopToggle, TheGameWindowLostStopsAutoPlayAndAStoppedStepIsNotRestarted) {
+    {
+        LoopWorld w;
+        w.loop.startUp();
+        w.loop.toggleAutoPlay();
+        w.screen.window = false;
+        w.screen.located = w.screen.searchSucceeds = false;
+        w.desktop.runFor(500);
+        EXPECT_FALSE(w.flags.autoPlayOn);
+    }
+    {
+        // The step itself ends auto-play at a game-over screen while the window has just gone:
+        // the window check must not switch auto-play on again.
+        AppSettings file;
+        file.alwaysPlayAgain = false;
+        LoopWorld w(1000, file);
+        w.loop.startUp();
+        w.screen.text = kGameOverText;
+        w.loop.toggleAutoPlay();
+        w.screen.window = false;  // the search still succeeds on some other window
+        w.desktop.runFor(500);
+        EXPECT_FALSE(w.flags.autoPlayOn);
+        EXPECT_EQ(w.view.looks, (std::vector<bool>{true, false}));
+    }
+}
+
+// --- hints ---
+
+TEST(PlayLoopHints, ShowHintWaitsForTheRunAndShowsTheDrop) {
+    LoopWorld w;
+    w.loop.startUp();
+    w.settings.alwaysHint = false;
+    w.loop.onCommand(IDC_SHOW_HINT);
+    EXPECT_TRUE(w.view.hints.empty());
+    w.desktop.runFor(240);
+    EXPECT_TRUE(w.view.hints.empty());
+    w.desktop.runFor(20);
+    EXPECT_EQ(w.view.hints, std::vector<MoveList>{MoveList{kMoveDropCard}});
+    EXPECT_EQ(w.view.boardTexts.back(), kPlayText);
+    EXPECT_TRUE(w.screen.played.empty());
+
+    // An answer without thinking is shown at once.
+    w.screen.text = stateText({3});
+    w.loop.showHint();
+    EXPECT_EQ(w.view.hints.back(), MoveList{3});
+}
+
+TEST(PlayLoopHints, ButtonsDoNothingWhileAutoPlayOrNotLocated) {
+    LoopWorld w;
+    w.loop.startUp();
+    w.settings.alwaysHint = false;
+    w.screen.located = false;
+    w.screen.searchSucceeds = false;
+    w.loop.showHint();
+    w.loop.playHint();
+    EXPECT_EQ(w.screen.readCalls, 0);
+    EXPECT_FALSE(w.flags.autoPlayOn);
+    w.screen.located = w.screen.searchSucceeds = true;
+    w.loop.toggleAutoPlay();
+    const int reads = w.screen.readCalls;
+    w.loop.showHint();
+    w.loop.playHint();
+    EXPECT_EQ(w.screen.readCalls, reads);
+    EXPECT_FALSE(w.flags.playOneHint);
+}
+
+TEST(PlayLoopHints, PlayHintOnAThinkingPositionPlaysOneCardAndStops) {
+    LoopWorld w;
+    w.dealOnDrop();
+    w.loop.startUp();
+    w.loop.onCommand(IDC_PLAY_HINT);
+    EXPECT_TRUE(w.flags.autoPlayOn);
+    EXPECT_TRUE(w.flags.playOneHint);
+    EXPECT_EQ(w.desktop.cursor(), (Point{700, 500}));  // the cursor stays
+    w.desktop.runFor(5000);
+    EXPECT_FALSE(w.flags.autoPlayOn);
+    EXPECT_FALSE(w.flags.playOneHint);
+    EXPECT_EQ(w.screen.playedCount(kMoveDropCard), 1);
+    EXPECT_EQ(w.view.looks, (std::vector<bool>{true, false}));
+}
+
+TEST(PlayLoopHints, PlayHintWithEmptyAnswersStopsAtTheFirstOneAfterThreeSeconds) {
+    LoopWorld w;
+    w.loop.startUp();
+    w.screen.text = stateText({});  // play screen, nothing to do
+    const uint32_t pressed = w.now();
+    w.loop.playHint();
+    uint32_t stopped = 0;
+    for (int i = 0; i < 10'000 && w.flags.autoPlayOn; ++i) {
+        w.desktop.runFor(1);
+        stopped = w.now();
+    }
+    EXPECT_FALSE(w.flags.autoPlayOn);
+    // Steps at 500 + k x 602 ms: the first at or after 3000 ms is 500 + 5 x 602 = 3510.
+    EXPECT_EQ(stopped - pressed, 3510u);
+    EXPECT_EQ(w.screen.played.size(), 6u);
+}
+
+TEST(PlayLoopHints, PlayHintWhoseSearchFailsLeavesNoOneHintFlag) {
+    LoopWorld w;
+    w.loop.startUp();
+    w.screen.searchSucceeds = false;  // located a moment ago, the toggle's pass fails
+    w.loop.playHint();
+    EXPECT_FALSE(w.flags.autoPlayOn);
+    EXPECT_FALSE(w.flags.playOneHint);
+    // The next AutoPlay press is an ordinary one: the cursor moves and it keeps playing.
+    w.screen.searchSucceeds = true;
+    w.dealOnDrop();
+    w.loop.toggleAutoPlay();
+    EXPECT_EQ(w.desktop.cursor(), (Point{700, 475}));
+    w.desktop.runFor(5000);
+    EXPECT_TRUE(w.flags.autoPlayOn);
+    EXPECT_GE(w.screen.playedCount(kMoveDropCard), 2);
+}
+
+// --- play-time limit ---
+
+TEST(PlayLoopLimit, OneHourThenTheGameEndsAndAutoPlayStopsBeforePlayAgain) {
+    AppSettings file;
+    file.playTime = 0;
+    file.alwaysPlayAgain = false;  // forced on by the chosen limit
+    LoopWorld w(1000, file);
+    w.screen.text = stateText({});  // a game in progress with nothing to do: no thinking runs
+    w.loop.startUp();
+    EXPECT_TRUE(w.settings.alwaysPlayAgain);
+    w.loop.toggleAutoPlay();
+    w.desktop.runFor(3'600'000 - 1);
+    EXPECT_TRUE(w.flags.alwaysPlayAgain);
+    w.desktop.runFor(1);
+    EXPECT_FALSE(w.flags.alwaysPlayAgain);
+    EXPECT_TRUE(w.flags.autoPlayOn);  // the game goes on to its end
+
+    // Confirming Options reloads "always play again" from the file: the limit still holds.
+    w.fileSettings.alwaysPlayAgain = true;
+    w.loop.onOptionsConfirmed();
+    EXPECT_FALSE(w.flags.alwaysPlayAgain);
+
+    w.desktop.runFor(5000);
+    EXPECT_TRUE(w.flags.autoPlayOn);
+    const size_t before = w.screen.played.size();
+    w.screen.text = kGameOverText;
+    w.desktop.runFor(5000);
+    EXPECT_FALSE(w.flags.autoPlayOn);
+    EXPECT_EQ(w.screen.playedCount(1), 0);
+    for (size_t i = before; i < w.screen.played.size(); ++i)
+        EXPECT_NE(w.screen.played[i].moves, MoveList{1});
+
+    // A new start: a fresh hour and "always play again" back.
+    w.screen.text = stateText({});
+    w.loop.toggleAutoPlay();
+    EXPECT_TRUE(w.flags.alwaysPlayAgain);
+    w.desktop.runFor(3'599'000);
+    EXPECT_TRUE(w.flags.alwaysPlayAgain);
+    w.desktop.runFor(1000);
+    EXPECT_FALSE(w.flags.alwaysPlayAgain);
+}
+
+TEST(PlayLoopLimit, IntervalsAndWhichValuesChooseALimit) {
+    const uint32_t hours[] = {1, 2, 4, 8, 16, 24};
+    for (int t = 0; t < 6; ++t)
+        EXPECT_EQ(playTimeLimitMs(t), hours[t] * 3'600'000u);
+    for (int t : {-1, 6, 7}) {
+        EXPECT_FALSE(playTimeLimitChosen(t));
+        // No limit: "always play again" is the user's choice.
+        AppSettings file;
+        file.playTime = t;
+        file.alwaysPlayAgain = false;
+        LoopWorld w(1000, file);
+        w.loop.startUp();
+        w.loop.toggleAutoPlay();
+        EXPECT_FALSE(w.flags.alwaysPlayAgain);
+        w.loop.toggleAutoPlay();
+        EXPECT_FALSE(w.settings.alwaysPlayAgain);
+    }
+}
+
+// --- the mouse-hold watch ---
+
+TEST(PlayLoopHoldWatch, AThreeSecondHoldStopsAndShortPressesDoNot) {
+    struct Case {
+        const char* what;
+        int playSpeed;
+        bool overAutoPlay;
+        int moveEvery;  // the user moves the cursor 20 px every this many ms (0: never)
+        uint32_t holdMs;
+        bool stops;
+    } cases[] = {
+        {"held 4 s", 2, false, 0, 4000, true},
+        {"held 2.5 s", 2, false, 0, 2500, false},
+        {"held over AutoPlay", 2, false, 0, 0, false},  // replaced below
+        {"held while moving", 2, false, 1000, 6000, false},
+    };
+    cases[2] = {"held over AutoPlay", 2, true, 0, 6000, false};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppSettings file;
+        file.playSpeed = c.playSpeed;
+        LoopWorld w(1000, file);
+        w.screen.text = stateText({});
+        w.loop.startUp();
+        w.loop.toggleAutoPlay();
+        w.view.overAutoPlay = c.overAutoPlay;
+        w.desktop.runFor(700);
+        w.desktop.sendMouse({0, 0, 0, kMouseLeftDown});
+        for (uint32_t t = 0; t < c.holdMs; t += 100) {
+            if (c.moveEvery && t % c.moveEvery == 0) {
+                const Point p = w.desktop.cursor();
+                w.desktop.setCursorPos({p.x + 20, p.y});
+            }
+            w.desktop.runFor(100);
+        }
+        w.desktop.sendMouse({0, 0, 0, kMouseLeftUp});
+        w.desktop.runFor(1000);
+        EXPECT_EQ(w.flags.autoPlayOn, !c.stops);
+    }
+}
+
+TEST(PlayLoopHoldWatch, ShortPressesAtTheSlowestSpeedNeverStop) {
+    // Steps 3010 ms apart: a press seen by one step, a step with the button up, and another
+    // short press at the same place seen by the next step is no 3-s hold.
+    AppSettings file;
+    file.playSpeed = 10;
+    LoopWorld w(1000, file);
+    w.screen.text = stateText({});
+    w.loop.startUp();
+    w.loop.toggleAutoPlay();
+    const uint32_t firstStep = w.now() + 500;
+    auto runTo = [&](uint32_t t) { w.desktop.runFor(t - w.now()); };
+    for (int press = 0; press < 4; ++press) {
+        const uint32_t step = firstStep + static_cast<uint32_t>(2 * press) * 3010;
+        runTo(step - 50);
+        w.desktop.sendMouse({0, 0, 0, kMouseLeftDown});
+        runTo(step + 50);
+        w.desktop.sendMouse({0, 0, 0, kMouseLeftUp});
+        EXPECT_TRUE(w.flags.autoPlayOn) << "press " << press;
+    }
+    EXPECT_EQ(std::count(w.view.ticks.begin(), w.view.ticks.end(), IDT_AUTOPLAY_STEP), 7);
+}
+
+// --- keeping the game in front ---
+
+TEST(PlayLoopKeepInFront, GraceThenBackAndNeverFromOurDialogsOrAHeldButton) {
+    LoopWorld w;
+    w.screen.text = stateText({});
+    w.loop.startUp();
+    w.loop.toggleAutoPlay();
+    const uint32_t on = w.now();
+    std::vector<uint32_t> brought;
+    auto covered = [&](uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += 10) {
+            const int calls = w.screen.bringCalls;
+            w.desktop.runFor(10);
+            if (w.screen.bringCalls != calls) brought.push_back(w.now() - on);
+        }
+    };
+    w.screen.foreground = false;  // the user activated another window
+    covered(4000);
+    EXPECT_EQ(brought, std::vector<uint32_t>{500 + 3000});
+    // Covered again at once: grace again, then brought back.
+    w.screen.foreground = false;
+    covered(4000);
+    EXPECT_EQ(brought, (std::vector<uint32_t>{3500, 4500 + 3000}));
+    // The game came back by itself during a grace: the next time it is brought at once.
+    w.screen.foreground = false;
+    covered(1000);
+    w.screen.foreground = true;
+    covered(3000);
+    const uint32_t coveredAt = w.now() - on;
+    w.screen.foreground = false;
+    covered(1000);
+    ASSERT_EQ(brought.size(), 3u);
+    EXPECT_LE(brought.back() - coveredAt, 500u);
+
+    // Our own dialog is active, or the user holds the button: the game stays behind.
+    w.view.ownActive = true;
+    w.screen.foreground = false;
+    covered(10'000);
+    w.view.ownActive = false;
+    w.desktop.sendMouse({0, 0, 0, kMouseLeftDown});
+    w.screen.foreground = false;
+    covered(1500);  // (the hold watch stops auto-play only after 3 s)
+    EXPECT_EQ(brought.size(), 3u);
+    w.desktop.sendMouse({0, 0, 0, kMouseLeftUp});
+}
+
+// --- elapsed clock and the tick counter's wrap ---
+
+TEST(PlayLoopClock, BlankForAMinuteThenTheTimeSinceSwitchingOnAcrossTheWrap) {
+    LoopWorld w(0xFFFFFFFFu - 30'000);  // the tick counter wraps 30 s after start-up
+    w.screen.text = stateText({});
+    w.loop.startUp();
+    w.loop.toggleAutoPlay();
+    w.desktop.runFor(59'000);
+    EXPECT_EQ(w.view.panes.count(PANE_CLOCK), 0u);
+    w.desktop.runFor(1000);
+    w.desktop.runFor(1000);
+    EXPECT_EQ(w.view.panes[PANE_CLOCK], "00:01:01");
+    w.desktop.runFor(3'600'000);
+    EXPECT_EQ(w.view.panes[PANE_CLOCK], "01:01:01");
+    w.loop.toggleAutoPlay();
+    w.desktop.runFor(5000);
+    EXPECT_EQ(w.view.panes[PANE_CLOCK], "01:01:01");  // keeps its last text
+    EXPECT_EQ(formatElapsed(25u * 3'600'000 + 61'000), "01:01:01");
+}
+
+TEST(PlayLoopClock, HoldAndOneHintPatienceAcrossTheWrap) {
+    {
+        LoopWorld w(0xFFFFFFFFu - 1500);
+        w.screen.text = stateText({});
+        w.loop.startUp();
+        w.loop.playHint();
+        w.desktop.runFor(3000);
+        EXPECT_TRUE(w.flags.autoPlayOn);  // no false "3 s passed" from the wrap
+        w.desktop.runFor(600);
+        EXPECT_FALSE(w.flags.autoPlayOn);
+    }
+    {
+        LoopWorld w(0xFFFFFFFFu - 2000);
+        w.screen.text = stateText({});
+        w.loop.startUp();
+        w.loop.toggleAutoPlay();
+        w.desktop.runFor(600);
+        w.desktop.sendMouse({0, 0, 0, kMouseLeftDown});
+        w.desktop.runFor(2500);
+        EXPECT_TRUE(w.flags.autoPlayOn);
+        w.desktop.runFor(1500);
+        EXPECT_FALSE(w.flags.autoPlayOn);
+        w.desktop.sendMouse({0, 0, 0, kMouseLeftUp});
+    }
+}
+
+// --- statistics ---
+
+TEST(PlayLoopStatistics, EachGameCountedOnceAndReArmedOnlyByThePlayScreen) {
+    LoopWorld w;
+    w.settings.alwaysHint = false;
+    auto read = [&](const std::string& text, int screen, int twentyOnes = 0) {
+        w.screen.text = text;
+        w.screen.screen = screen;
+        w.inputs.game21s = twentyOnes;
+        w.loop.monitorCycle();
+    };
+    read(kPlayText, 7, 9);
+    read(kGameOverText, 1, 9);
+    read(kGameOverText, 1, 9);
+    EXPECT_EQ(w.loop.statistics().games, 1);
+    // Results -> transition (11) -> overlay (12) -> lobby with star and button (5, with 14).
+    read(kTransitionText, 11, 9);
+    read(stateText({8}), 12, 9);
+    read(stateText({7, 14, 17}), 5, 9);
+    EXPECT_EQ(w.loop.statistics().games, 1);
+    // The play screen seen behind another window does not re-arm either.
+    w.screen.foreground = false;
+    read(stateText({7}), 7, 0);
+    w.screen.foreground = true;
+    read(kGameOverText, 1, 0);
+    EXPECT_EQ(w.loop.statistics().games, 1);
+    read(stateText({7}), 7, 0);
+    read(kGameOverText, 1, 0);  // a game without 21s
+    read(kPlayText, 7, 18);
+    read(kGameOverText, 1, 18);  // a perfect game
+    read(kPlayText, 7, 4);
+    read(kGameOverText, 1, 4);
+    const GameStatistics& s = w.loop.statistics();
+    EXPECT_EQ(s.games, 4);
+    EXPECT_EQ(s.gamesWithout21s, 1);
+    EXPECT_EQ(s.total21s, 31);
+    EXPECT_EQ(s.average21s, 31 / 3);
+    EXPECT_EQ(s.best21s, 18);
+    EXPECT_EQ(s.perfectGames, 1);
+    EXPECT_EQ(w.view.panes[PANE_GAMES], "Games: 4");
+    EXPECT_EQ(w.view.panes[PANE_PERFECT], "Perfect: 1");
+}
+
+TEST(PlayLoopStatistics, AGameWithoutTwentyOnesLeavesAverageAndBest) {
+    LoopWorld w;
+    w.settings.alwaysHint = false;
+    w.inputs.game21s = 0;
+    w.screen.text = kGameOverText;
+    w.loop.monitorCycle();
+    EXPECT_EQ(w.loop.statistics().games, 1);
+    EXPECT_EQ(w.loop.statistics().average21s, 0);
+    EXPECT_EQ(w.loop.statistics().best21s, 0);
+    EXPECT_EQ(w.view.panes[PANE_PERFECT], "Perfect: 0");
+}
+
+TEST(PlayLoopCommands, OnlyTheLoopsIdsAreTaken) {
+    LoopWorld w;
+    EXPECT_TRUE(w.loop.onCommand(IDC_TEST));
+    EXPECT_FALSE(w.loop.onCommand(1006));
+    EXPECT_FALSE(w.loop.onTimer(IDT_HIDE_TO_TRAY));
+    EXPECT_FALSE(w.loop.onTimer(111));
+    EXPECT_FALSE(w.flags.autoPlayOn);
+    EXPECT_EQ(w.screen.readCalls, 0);
+}
+
+TEST(PlayLoopOptions, ConfirmingReloadsTopmostStyleAndSpeed) {
+    LoopWorld w;
+    w.loop.startUp();
+    w.fileSettings.alwaysOnTop = false;
+    w.fileSettings.playStyle = 2;
+    w.fileSettings.playSpeed = 7;
+    w.loop.onOptionsConfirmed();
+    EXPECT_EQ(w.view.topmost.back(), false);
+    EXPECT_EQ(w.inputs.playStyle.load(), 2);
+    EXPECT_EQ(w.flags.playSpeed, 7);
+}
+
+}  // namespace
+}  // namespace kivro
