@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the released program for both Windows targets and packs each into
+# dist/21kivro-<version>-win32.zip and -win64.zip: kivro.exe, a default Marvolt.ini, the
+# start-up sound Marvolt.wav and a plain-text read-me. Then checks what it packed: each zip is
+# opened again and its kivro.exe checked by kivro-pecheck (machine, GUI subsystem, manifest,
+# resources, no DLL outside the system's).
+#
+#   scripts/release.sh            build, pack, check
+#   scripts/release.sh --check    only check the zips already in dist/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/env.sh
+
+check_only=0
+case "${1:-}" in
+  --check) check_only=1 ;;
+  -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  "") ;;
+  *) echo "release: unknown option $1" >&2; exit 2 ;;
+esac
+
+version=$(sed -n 's/^project(kivro VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "release: no version in CMakeLists.txt" >&2; exit 1; }
+jobs=$(nproc)
+
+# The native checker.
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs" --target kivro-pecheck >/dev/null
+
+if [ "$check_only" -eq 0 ]; then
+  scripts/setup.sh
+  command -v zip >/dev/null || { echo "release: zip is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+  mkdir -p dist
+  for arch in x86 x64; do
+    toolchain=cmake/mingw-x86_64.cmake; bits=64
+    [ "$arch" = x86 ] && { toolchain=cmake/mingw-i686.cmake; bits=32; }
+    build=build/release-$arch
+    cmake -S . -B "$build" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
+      -DKIVRO_TESTS=OFF -DKIVRO_BENCH=OFF -DKIVRO_RELEASE_MANIFEST=ON >/dev/null
+    cmake --build "$build" -j "$jobs" --target kivro >/dev/null
+    stage=$(mktemp -d)
+    cp "$build/src/app/kivro.exe" "$stage/kivro.exe"
+    cp src/resources/settings/Marvolt.ini "$stage/Marvolt.ini"
+    cp src/resources/sound/Marvolt.wav "$stage/Marvolt.wav"
+    sed "s/@VERSION@/$version/g; s/@BITS@/$bits/g" docs/release-readme.txt | sed 's/$/\r/' >"$stage/README.txt"
+    zipfile="dist/21kivro-$version-win$bits.zip"
+    rm -f "$zipfile"
+    # Fixed times and no extra fields: the same sources give the same zip.
+    touch -d '2026-01-01 00:00:00 UTC' "$stage"/*
+    (cd "$stage" && zip -X -q -9 "$OLDPWD/$zipfile" kivro.exe Marvolt.ini Marvolt.wav README.txt)
+    rm -rf "$stage"
+    echo "release: $zipfile"
+  done
+fi
+
+status=0
+for bits in 32 64; do
+  zipfile="dist/21kivro-$version-win$bits.zip"
+  arch=x64; [ "$bits" = 32 ] && arch=x86
+  [ -f "$zipfile" ] || { echo "release: $zipfile is missing" >&2; status=1; continue; }
+  unpacked=$(mktemp -d)
+  unzip -q "$zipfile" -d "$unpacked"
+  for f in kivro.exe Marvolt.ini Marvolt.wav README.txt; do
+    [ -s "$unpacked/$f" ] || { echo "release: $zipfile lacks $f" >&2; status=1; }
+  done
+  build/native/tools/release/kivro-pecheck "$unpacked/kivro.exe" --machine "$arch" \
+    --templates src/resources/templates || status=1
+  rm -rf "$unpacked"
+done
+exit $status
