@@ -1,0 +1,347 @@
+#include "inspection.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "imaging/bmp_folder_resources.h"
+#include "imaging/imaging_context.h"
+#include "platform/fake/browser.h"
+#include "platform/fake/desktop.h"
+#include "screen/game_browser.h"
+#include "screen/game_layout.h"
+#include "screen/game_screen.h"
+#include "sim/pixel_font.h"
+
+namespace kivro::inspect {
+namespace {
+
+inline constexpr Point kWindowAt{40, 30};
+// The game's page keeps its home icon's top-left corner this far from its right edge and top.
+inline constexpr int kPageHomeIconRight = 38;
+inline constexpr int kPageHomeIconTop = 40;
+
+void blit(const Bitmap& from, Bitmap& to, Point at) {
+    for (int y = 0; y < from.height(); ++y) {
+        const int ty = y + at.y;
+        if (ty < 0 || ty >= to.height()) continue;
+        for (int x = 0; x < from.width(); ++x) {
+            const int tx = x + at.x;
+            if (tx >= 0 && tx < to.width()) to.setPixel(tx, ty, from.pixel(x, y));
+        }
+    }
+}
+
+// The picture as a page: drawn at its top-left corner whatever the page area's size.
+class PicturePage : public PageContent {
+  public:
+    explicit PicturePage(const Bitmap& picture) : picture_(picture) {}
+    void draw(Bitmap& page) override {
+        blit(picture_, page, {0, 0});
+        if (!homeIcon_.empty())
+            blit(homeIcon_, page, {page.width() - kPageHomeIconRight, kPageHomeIconTop});
+    }
+    // The page's own home icon, drawn where the game's page keeps it (under an overlay).
+    void showHomeIcon(Bitmap icon) { homeIcon_ = std::move(icon); }
+
+  private:
+    const Bitmap& picture_;
+    Bitmap homeIcon_;
+};
+
+// The picture as a whole window.
+class PictureWindow : public fake::WindowHandler {
+  public:
+    explicit PictureWindow(const Bitmap& picture) : picture_(picture) {}
+    void paint(WindowHandle, Bitmap& image) override { blit(picture_, image, {0, 0}); }
+
+  private:
+    const Bitmap& picture_;
+};
+
+std::string screenName(int screen) {
+    switch (screen) {
+        case SCREEN_STAR:
+            return "results (1)";
+        case SCREEN_CIRCLE:
+            return "title (3)";
+        case SCREEN_PANEL:
+            return "lobby (5)";
+        case SCREEN_PLAY:
+            return "play (7)";
+        case SCREEN_PAGE:
+            return "page without the game (11)";
+        case SCREEN_OVERLAY:
+            return "overlay (12)";
+        default:
+            return "none";
+    }
+}
+
+const char* elementName(int i) {
+    static constexpr std::array<const char*, kElementCount> kNames = {
+        "SmallBar",       "Play",          "Unused2",       "Continue",   "LobbyBar", "Unused5",
+        "TitleBar",       "LobbyPanelBar", "ContinueGame",  "Unused9",    "Ok",       "Unused11",
+        "OkSecondPlace",  "Unused13",      "Next",          "DiscardBar", "Unused16", "Star",
+        "EmptyBoardMark", "Unused19",      "CardPlaceable", "NewGameA",   "NewGameB", "Unused23",
+        "BonusBoard",     "Unused25"};
+    return kNames[static_cast<size_t>(i)];
+}
+
+std::string cardText(const card& c) {
+    if (!c.occupiesSlot()) return "--";
+    return std::string{c.rank, c.suit};
+}
+
+Inspection readWith(const Bitmap& picture, bool asPage, bool primeHomeIcon = false) {
+    Inspection out;
+    const int extraW = asPage ? 16 : 0, extraH = asPage ? 93 : 0;
+    fake::Desktop desktop(std::max(1920, picture.width() + extraW + 2 * kWindowAt.x),
+                          std::max(1080, picture.height() + extraH + 2 * kWindowAt.y));
+    BmpFolderResources resources(KIVRO_GAME_TEMPLATES_DIR);
+    ImagingContext imaging(desktop, resources);
+    EngineInputs inputs;
+    PlayFlags flags;
+    GameScreen screen(desktop, imaging, desktop, desktop, inputs, flags);
+
+    PicturePage page(picture);
+    PictureWindow paint(picture);
+    std::unique_ptr<fake::Browser> browser;
+    WindowHandle window = kNoWindow;
+    if (asPage) {
+        browser = std::make_unique<fake::Browser>(
+            desktop, page, kWindowAt, Size{picture.width(), picture.height()}, "Turbo 21 - Pogo");
+        window = browser->window();
+    } else {
+        fake::WindowSpec spec;
+        spec.className = kChromeClass;
+        spec.title = "Turbo 21 - Pogo";
+        spec.rect = {kWindowAt.x, kWindowAt.y, kWindowAt.x + picture.width(),
+                     kWindowAt.y + picture.height()};
+        window = desktop.createWindow(spec, &paint);
+        // A page area of the size the browser is sized to, so that the reader leaves the
+        // window as it is and may fall back on the page's home icon.
+        fake::WindowSpec child;
+        child.className = kChromePageClass;
+        child.style = kWsVisible | kWsChild;
+        child.rect = {0, 0, kGamePageSize.width, kGamePageSize.height};
+        child.background = rgb(255, 255, 255);
+        desktop.createChild(window, child, &paint);
+    }
+    const std::optional<Rect> outer = desktop.windowRect(window);
+    out.candidate = outer && outer->right - outer->left >= kMinGameWindowWidth &&
+                    outer->bottom - outer->top >= kMinGameWindowHeight;
+    if (primeHomeIcon) {
+        // An overlay hides the page's home icon; the program has seen the icon before the
+        // overlay came, which this pass stands for.
+        page.showHomeIcon(resources.loadBitmap(kHomeIconId));
+        screen.readScreenState();
+        screen.readScreenState();
+        page.showHomeIcon(Bitmap());
+    }
+    bool anchored = false;
+    for (int pass = 0; pass < 8; ++pass) {
+        screen.readScreenState();
+        ++out.passes;
+        anchored = screen.isGameLocated() && screen.screenNumber() != SCREEN_PAGE &&
+                   screen.screenNumber() != SCREEN_OVERLAY;
+        if (anchored) break;
+    }
+    out.located = screen.isGameLocated();
+    out.anchorFound = anchored;
+    out.screen = out.located ? screen.screenNumber() : 0;
+    out.origin = screen.getOrigin();
+    out.text = screen.screenStateText();
+    out.position = inputs.currentPosition;
+    out.bonus = out.text[slot(Element::BonusBoard)] == 'X';
+    out.twentyOnes = inputs.game21s.load();
+    out.homeIconFound = screen.homeIconFound();
+    out.homeIconPoint = screen.homeIconPoint();
+    out.anchorPoint = screen.anchorPoint();
+    out.rects = screen.elementRects();
+    out.window = imaging.windowSnapshot().clone();
+    if (!out.candidate)
+        out.why.push_back("the window is too small to show the game (at most 450 x 400)");
+    if (!anchored) {
+        out.why.push_back("no anchor of any game screen was found in the window");
+        if (!out.homeIconFound)
+            out.why.push_back(
+                "no home icon in the window's right-most 60 columns, 70 to 375 rows from its top");
+    }
+    return out;
+}
+
+// Nearest-neighbour scaling by num / den.
+Bitmap scaled(const Bitmap& from, int num, int den) {
+    Bitmap out(from.width() * num / den, from.height() * num / den);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            out.setPixel(x, y, from.pixel(x * den / num, y * den / num));
+    return out;
+}
+
+void frame(Bitmap& image, const Rect& r, ColorRef color) {
+    for (int x = r.left; x <= r.right; ++x)
+        for (int y : {r.top, r.bottom})
+            if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+                image.setPixel(x, y, color);
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x : {r.left, r.right})
+            if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+                image.setPixel(x, y, color);
+}
+
+void label(Bitmap& image, std::string_view text, Point at, ColorRef ink) {
+    int x = at.x;
+    for (char c : text) {
+        const sim::Glyph& g = sim::captionGlyph(c);
+        for (int gy = -1; gy <= g.height(); ++gy)
+            for (int gx = -1; gx <= g.width(); ++gx) {
+                const int px = x + gx, py = at.y + gy;
+                if (px < 0 || py < 0 || px >= image.width() || py >= image.height()) continue;
+                const bool ink_ =
+                    gx >= 0 && gy >= 0 && gx < g.width() && gy < g.height() && g.ink(gx, gy);
+                image.setPixel(px, py, ink_ ? ink : rgb(0, 0, 0));
+            }
+        x += g.width() + 1;
+    }
+}
+
+}  // namespace
+
+Inspection inspectPicture(const Bitmap& picture, bool asPage) {
+    Inspection out = readWith(picture, asPage);
+    if (out.anchorFound || picture.empty()) return out;
+    if (asPage && !out.homeIconFound) {
+        Inspection primed = readWith(picture, asPage, true);
+        if (primed.located) {
+            primed.why.push_back(
+                "read as an overlay over the page whose home icon it hides (the program reads it "
+                "so once it has seen the page's home icon in this window)");
+            return primed;
+        }
+    }
+    // A page drawn larger than the templates (zoom, or display scaling): read it scaled back.
+    for (int zoom : {110, 125, 150, 175, 200, 90, 80, 75, 67}) {
+        const Inspection z = readWith(scaled(picture, 100, zoom), asPage);
+        if (z.anchorFound) {
+            out.why.push_back("the page reads at about " + std::to_string(zoom) +
+                              " % of the game's size: reset the browser's zoom (Ctrl+0) and set "
+                              "the display scaling to 100 %");
+            break;
+        }
+    }
+    return out;
+}
+
+std::string describe(const Inspection& r) {
+    std::ostringstream s;
+    s << "window:   " << r.window.width() - 1 << " x " << r.window.height() - 1
+      << (r.candidate ? "" : " (not a candidate)") << "\n";
+    s << "located:  " << (r.located ? "yes" : "no") << " after " << r.passes << " pass(es)\n";
+    for (const std::string& why : r.why)
+        s << "why:      " << why << "\n";
+    s << "home:     ";
+    if (r.homeIconFound)
+        s << "found at (" << r.homeIconPoint.x << ", " << r.homeIconPoint.y << ")\n";
+    else
+        s << "not found\n";
+    if (!r.located) return s.str();
+    s << "screen:   " << screenName(r.screen) << "\n";
+    s << "origin:   (" << r.origin.x << ", " << r.origin.y << ")\n";
+    if (r.anchorFound) s << "anchor:   (" << r.anchorPoint.x << ", " << r.anchorPoint.y << ")\n";
+    s << "state:    " << r.text << "\n";
+    s << "shown:   ";
+    bool any = false;
+    for (int i = 0; i < kElementCount; ++i)
+        if (r.text[static_cast<size_t>(i)] == 'X') {
+            s << " " << elementName(i) << "(" << i << ")";
+            any = true;
+        }
+    s << (any ? "\n" : " nothing\n");
+    if (r.screen == SCREEN_PLAY) {
+        if (r.bonus) {
+            s << "bonus:   ";
+            for (const auto& row : r.position.columns) {
+                s << " [";
+                for (size_t i = 0; i < row.size(); ++i)
+                    s << (i ? " " : "") << cardText(row[i]);
+                s << "]";
+            }
+            s << "\n";
+        } else {
+            s << "hand:     " << (r.position.hand.empty() ? "--" : cardText(r.position.hand[0]))
+              << "\n";
+            s << "board:   ";
+            for (const auto& column : r.position.columns) {
+                s << " [";
+                for (size_t i = 0; i < column.size(); ++i)
+                    s << (i ? " " : "") << cardText(column[i]);
+                s << "]";
+            }
+            s << "\n";
+            s << "21s:      " << r.twentyOnes << "\n";
+        }
+    }
+    return s.str();
+}
+
+Bitmap annotate(const Inspection& r) {
+    Bitmap out = r.window.clone();
+    const int w = out.width() - 1;
+    frame(out, {w - kHomeIconStripWidth, kHomeIconStripTop, w, kHomeIconStripBottom},
+          rgb(255, 220, 0));
+    if (r.homeIconFound) {
+        const Point h = r.homeIconPoint;
+        frame(out, {h.x - 12, h.y - 12, h.x + 12, h.y + 12}, rgb(255, 0, 255));
+    }
+    if (!r.located) return out;
+    if (r.anchorFound) {
+        const Point a = r.anchorPoint;
+        frame(out, {a.x - 10, a.y - 10, a.x + 10, a.y + 10}, rgb(255, 0, 0));
+        label(out, "ANCHOR", {a.x + 13, a.y - 3}, rgb(255, 80, 80));
+    }
+    for (int i = 0; i < kElementCount; ++i) {
+        if (elementRectIsFixed(i)) continue;
+        const bool shown = r.text[static_cast<size_t>(i)] == 'X';
+        if (!shown) continue;
+        const Rect& e = r.rects[static_cast<size_t>(i)];
+        frame(out, e, rgb(0, 255, 0));
+        label(out, std::to_string(i) + " " + elementName(i), {e.left + 2, e.top + 2},
+              rgb(0, 255, 0));
+    }
+    if (r.screen != SCREEN_PLAY) return out;
+    const Point o = r.origin;
+    auto slotFrame = [&](const SlotRects& s, const card& c) {
+        frame(out, offsetRect(s.rank, o), rgb(0, 200, 255));
+        frame(out, offsetRect(s.suit, o), rgb(0, 120, 255));
+        if (c.occupiesSlot()) {
+            const Rect rr = offsetRect(s.rank, o);
+            label(out, cardText(c), {rr.right + 2, rr.top}, rgb(255, 255, 0));
+        }
+    };
+    if (r.bonus) {
+        for (int row = 0; row < kBonusRows; ++row)
+            for (int s = 0; s < kBonusSlots; ++s) {
+                const auto& col = r.position.columns[static_cast<size_t>(row)];
+                slotFrame(bonusSlot(row, s), static_cast<size_t>(s) < col.size()
+                                                 ? col[static_cast<size_t>(s)]
+                                                 : card());
+            }
+    } else {
+        for (int c = 0; c < 4; ++c)
+            for (int s = 0; s < kBoardSlots; ++s) {
+                const auto& col = r.position.columns[static_cast<size_t>(c)];
+                slotFrame(boardSlot(c, s), static_cast<size_t>(s) < col.size()
+                                               ? col[static_cast<size_t>(s)]
+                                               : card());
+            }
+        slotFrame(kHandSlot, r.position.hand.empty() ? card() : r.position.hand[0]);
+        const Rect t = offsetRect(kCount21sRect, o);
+        frame(out, t, rgb(255, 128, 0));
+        label(out, "21S " + std::to_string(r.twentyOnes), {t.right + 3, t.top}, rgb(255, 128, 0));
+    }
+    return out;
+}
+
+}  // namespace kivro::inspect

@@ -1,0 +1,48 @@
+#pragma once
+// What the screen reader makes of a picture: the picture is put on an in-process desktop as the
+// browser window (or, for a picture of the page area alone, inside a browser frame) and read by
+// the program's own GameScreen, pass by pass, as the program would read it.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "base/bitmap.h"
+#include "base/element.h"
+#include "base/geometry.h"
+#include "engine/position.h"
+
+namespace kivro::inspect {
+
+struct Inspection {
+    bool candidate = false;  // the window could be taken for the game
+    bool located = false;
+    int screen = 0;
+    Point origin;  // window coordinates
+    std::string text;
+    mainType position;
+    bool bonus = false;
+    int twentyOnes = 0;
+    bool homeIconFound = false;
+    Point homeIconPoint;
+    Point anchorPoint;
+    bool anchorFound = false;
+    int passes = 0;
+    std::array<Rect, kElementCount> rects{};
+    // Why the game was not located (empty when it was).
+    std::vector<std::string> why;
+    // The window as the reader saw it.
+    Bitmap window;
+};
+
+// `asPage`: the picture shows the page area only; it is read inside a browser frame.
+Inspection inspectPicture(const Bitmap& picture, bool asPage);
+
+// The reading as text, one item a line.
+std::string describe(const Inspection& inspection);
+
+// The window picture with the home icon strip, the anchor, the element rectangles (shown ones
+// bright), the reading rectangles and the cards read drawn on it.
+Bitmap annotate(const Inspection& inspection);
+
+}  // namespace kivro::inspect
