@@ -107,8 +107,6 @@ void drawScaled(Bitmap& img, const Design& d, int x, int y, int scale, ColorRef 
 
 const Design kOne10 = {
     {"..+##", ".+###", "+####", "#+:##", "...##", "...##", "...##", "...##", "...##", "...##"}};
-const Design kTwo5 = {{"+##+", "#::#", "..+#", ".+#:", "+#::", "####"}};
-const Design kOne5 = {{".+#", "+##", "..#", "..#", "..#", "..#"}};
 
 constexpr ColorRef kRed = rgb(206, 20, 38);
 constexpr ColorRef kCardFace = rgb(252, 252, 249);
@@ -121,13 +119,39 @@ void drawProgramIcon(Bitmap& img) {
     const int s = img.width();
     Painter p = painterFor(img);
     if (s <= 16) {
-        p.polygon(turnedCard(5.6, 7.6, 8.5, 12.5, 1.6), kBackRim);
-        p.polygon(turnedCard(5.6, 7.6, 6.5, 10.5, 0.8), kBack);
-        p.roundRect({5, 1, 15, 15}, 2, kCardRim, kCardRim);
-        p.roundRect({6, 2, 14, 14}, 1, kCardFace, rgb(236, 238, 242));
-        drawScaled(img, kTwo5, 6, 4, 1, kRed);
-        drawScaled(img, kOne5, 11, 4, 1, kRed);
-        p.polygon(Pts{{10, 10}, {12.5, 12.2}, {10, 14.4}, {7.5, 12.2}}, kRed);
+        // At 16 pixels: pixel art, the cards upright, every edge on whole pixels.
+        static const char* const kRows[16] = {
+            ".kkkkkkk........", "klllllllk.......", "klbbbbggggggggg.", "klbbbgwwwwwwwwwg",
+            "klbbbgwrrrwwrwwg", "klbbbgwwwrwrrwwg", "klbbbgwrrrwwrwwg", "klbbbgwrwwwwrwwg",
+            "klbbbgwrrrwwrwwg", "klbbbgwwwwwwwwwg", "klbbbgwwwwrwwwwg", "klbbbgwwwrrrwwwg",
+            ".kkkkgwwrrrrrwwg", ".....gwwwrrrwwwg", ".....gssssrssssg", "......ggggggggg."};
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                switch (kRows[y][x]) {
+                    case 'k':
+                        img.setPixel(x, y, kBackRim);
+                        break;
+                    case 'l':
+                        img.setPixel(x, y, rgb(96, 150, 232));
+                        break;
+                    case 'b':
+                        img.setPixel(x, y, kBack);
+                        break;
+                    case 'g':
+                        img.setPixel(x, y, kCardRim);
+                        break;
+                    case 'w':
+                        img.setPixel(x, y, kCardFace);
+                        break;
+                    case 's':
+                        img.setPixel(x, y, rgb(226, 228, 234));
+                        break;
+                    case 'r':
+                        img.setPixel(x, y, kRed);
+                        break;
+                    default:
+                        break;
+                }
         return;
     }
     const double k = s / 32.0;
