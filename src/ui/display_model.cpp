@@ -149,8 +149,11 @@ Point DisplayModel::mapToMiniature(Point window, const Rect& boardRect) {
     if (w <= 0 || h <= 0) return kNoHint;
     const Size m = miniatureSize(boardRect);
     const double sx = static_cast<double>(m.width) / w, sy = static_cast<double>(m.height) / h;
-    return {static_cast<int32_t>((window.x - boardRect.left) * sx + kMiniatureOrigin.x),
-            static_cast<int32_t>((window.y - boardRect.top) * sy + kMiniatureOrigin.y)};
+    // (Kept well inside the int range before truncating: a point far off the board is simply
+    // off the picture.)
+    const auto toInt = [](double v) { return static_cast<int32_t>(std::clamp(v, -1e6, 1e6)); };
+    return {toInt((static_cast<double>(window.x) - boardRect.left) * sx + kMiniatureOrigin.x),
+            toInt((static_cast<double>(window.y) - boardRect.top) * sy + kMiniatureOrigin.y)};
 }
 
 void DisplayModel::setMoves(const MoveList& moves, Point resultPoint, const Rect& boardRect) {

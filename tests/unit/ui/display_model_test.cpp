@@ -168,6 +168,27 @@ TEST(DisplayResample, AveragesTheAreaEachPixelCovers) {
     EXPECT_TRUE(boxResample(three, {0, 1}).empty());
 }
 
+// Odd sizes resample without reading or writing outside either picture (checked under the
+// address sanitizer), and a grown picture repeats its pixels.
+TEST(DisplayResample, AnySizeToAnySize) {
+    const Size sizes[] = {{1, 1}, {2, 3}, {3, 7}, {7, 3}, {210, 55}, {634, 176}, {1000, 2}};
+    for (const Size from : sizes)
+        for (const Size to : sizes) {
+            Bitmap picture(from.width, from.height);
+            for (int y = 0; y < from.height; ++y)
+                for (int x = 0; x < from.width; ++x)
+                    picture.setPixel(x, y, rgb(x % 256, y % 256, 77));
+            const Bitmap out = boxResample(picture, to);
+            ASSERT_EQ(out.size(), to);
+            EXPECT_EQ(blueOf(out.pixel(to.width - 1, to.height - 1)), 77);
+        }
+    Bitmap one(1, 1);
+    one.setPixel(0, 0, rgb(12, 34, 56));
+    const Bitmap grown = boxResample(one, {5, 4});
+    EXPECT_EQ(grown.pixel(0, 0), rgb(12, 34, 56));
+    EXPECT_EQ(grown.pixel(4, 3), rgb(12, 34, 56));
+}
+
 TEST(DisplayTransparency, OnlyExactWhiteIsLeftOut) {
     Bitmap target = solid(4, 1, rgb(9, 9, 9));
     Bitmap art(4, 1);
@@ -224,6 +245,11 @@ TEST(DisplayMapping, ResultPointIntoTheMiniature) {
     EXPECT_EQ(DisplayModel::mapToMiniature({250, 240}, {100, 200, 399, 279}), (Point{106, 33}));
     // A small board keeps its scale: offsets (1, 6).
     EXPECT_EQ(DisplayModel::mapToMiniature({110, 220}, {100, 200, 199, 239}), (Point{11, 26}));
+    // Far off the board: off the picture, whatever the distance.
+    const Point far =
+        DisplayModel::mapToMiniature({2000000000, -2000000000}, {-2000000000, 0, -1999999000, 10});
+    EXPECT_GT(far.x, 1000);
+    EXPECT_LT(far.y, 0);
     // No board rectangle yet: nowhere to point.
     EXPECT_EQ(DisplayModel::mapToMiniature({110, 220}, Rect{}), DisplayModel::kNoHint);
 }
