@@ -89,6 +89,36 @@ TEST(UiArt, IconsHoldTheirSizes) {
     }
 }
 
+// Each icon image: see-through at its top-right corner, opaque in its middle, and the AND mask
+// (for readers without alpha) saying the same.
+TEST(UiArt, IconsAreSeeThroughAroundTheirPicture) {
+    for (const char* name : {"128.ico", "133.ico", "134.ico"}) {
+        const std::vector<uint8_t> b = fileBytes(kResources / "icons" / name);
+        ASSERT_GE(b.size(), 6u);
+        const auto u32 = [&b](size_t at) {
+            return static_cast<size_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+                                       (b[at + 3] << 24));
+        };
+        for (size_t i = 0; i < static_cast<size_t>(b[4]); ++i) {
+            const size_t image = u32(6 + 16 * i + 12) + 40;
+            const int n = b[6 + 16 * i];
+            const size_t maskStride = ((n + 31) / 32) * 4;
+            const auto alpha = [&](int x, int y) {  // rows stored bottom-up
+                return b[image + (static_cast<size_t>(n - 1 - y) * n + x) * 4 + 3];
+            };
+            const auto masked = [&](int x, int y) {
+                const size_t row = image + static_cast<size_t>(n) * n * 4 +
+                                   static_cast<size_t>(n - 1 - y) * maskStride;
+                return (b[row + x / 8] & (0x80 >> (x % 8))) != 0;
+            };
+            EXPECT_EQ(alpha(n - 1, 0), 0) << name << " " << n;
+            EXPECT_TRUE(masked(n - 1, 0)) << name << " " << n;
+            EXPECT_EQ(alpha(n / 2, n / 2), 255) << name << " " << n;
+            EXPECT_FALSE(masked(n / 2, n / 2)) << name << " " << n;
+        }
+    }
+}
+
 double luminance(ColorRef c) {
     return 0.299 * redOf(c) + 0.587 * greenOf(c) + 0.114 * blueOf(c);
 }
