@@ -7,6 +7,7 @@
 #include "sim/painter.h"
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/designs.h"
+#include "tools/artgen/drawing.h"
 
 namespace kivro::artgen {
 
@@ -14,7 +15,6 @@ using sim::mix;
 
 namespace {
 
-constexpr ColorRef kWhite = rgb(255, 255, 255);
 // The display draws its art with exactly-white pixels left out; a painted pixel that came out
 // white would vanish, so it is nudged off white.
 constexpr ColorRef kNearWhite = rgb(255, 254, 254);

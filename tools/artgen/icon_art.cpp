@@ -8,6 +8,7 @@
 #include "sim/painter.h"
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/designs.h"
+#include "tools/artgen/drawing.h"
 
 namespace kivro::artgen {
 
@@ -16,9 +17,6 @@ using sim::Painter;
 using Pts = std::vector<std::pair<double, double>>;
 
 namespace {
-
-constexpr ColorRef kWhite = rgb(255, 255, 255);
-constexpr ColorRef kBlack = rgb(0, 0, 0);
 
 // Draws a picture twice, over black and over white, and recovers each pixel's colour and
 // opacity from the difference: the painter's smooth edges become smooth alpha.
@@ -47,10 +45,6 @@ IconImage withAlpha(int size, const std::function<void(Bitmap&)>& draw) {
             p[3] = static_cast<uint8_t>(alpha);
         }
     return icon;
-}
-
-Painter painterFor(Bitmap& image) {
-    return Painter(image, {0, 0}, {0, 0, image.width() - 1, image.height() - 1});
 }
 
 // A rounded rectangle turned 15 degrees anticlockwise about its centre, as a polygon. The

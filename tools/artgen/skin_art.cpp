@@ -7,6 +7,7 @@
 #include "sim/painter.h"
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/designs.h"
+#include "tools/artgen/drawing.h"
 
 namespace kivro::artgen {
 
@@ -14,13 +15,6 @@ using sim::mix;
 using sim::Painter;
 
 namespace {
-
-constexpr ColorRef kWhite = rgb(255, 255, 255);
-constexpr ColorRef kBlack = rgb(0, 0, 0);
-
-Painter painterFor(Bitmap& image) {
-    return Painter(image, {0, 0}, {0, 0, image.width() - 1, image.height() - 1});
-}
 
 constexpr Rect inset(const Rect& r, int by) {
     return {r.left + by, r.top + by, r.right - by, r.bottom - by};
@@ -225,10 +219,9 @@ Bitmap buttonFace(const ButtonFace& face) {
     const int width = symbolWidth + gap + captionWidth(face.caption);
     const int shift = pressed ? 1 : 0;
     const int x = (img.width() - width) / 2 + shift, y = 10 + shift;
-    const int sx = face.look == ButtonLook::Disabled ? 1 : 1;
-    const int sy = 1;
-    captionSymbol(p, face.caption, x + sx, y + sy, pal.shadow);
-    drawCaption(img, face.caption, x + symbolWidth + gap + sx, y + sy, pal.shadow);
+    // A shadow one pixel down and right (on grey, a light one: the caption looks engraved).
+    captionSymbol(p, face.caption, x + 1, y + 1, pal.shadow);
+    drawCaption(img, face.caption, x + symbolWidth + gap + 1, y + 1, pal.shadow);
     captionSymbol(p, face.caption, x, y, pal.text);
     drawCaption(img, face.caption, x + symbolWidth + gap, y, pal.text);
     return img;
