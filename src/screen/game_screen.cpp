@@ -270,9 +270,9 @@ bool GameScreen::findGame() {
     {
         const ColorToleranceScope scope(imaging_, kHomeIconTolerance);
         Point at;
-        homeIconFound_ = imaging_.findResourceInRegionFuzzy(
-            gameWindow_, kHomeIconId, at, w - kHomeIconStripWidth, kHomeIconStripTop, w,
-            kHomeIconStripBottom, kHomeIconMismatch);
+        homeIconFound_ = imaging_.findTemplateInRegionFuzzy(
+            gameWindow_, templateBitmap(kHomeIconId), at, w - kHomeIconStripWidth,
+            kHomeIconStripTop, w, kHomeIconStripBottom, kHomeIconMismatch);
         if (homeIconFound_) homeIconPoint_ = at;
     }
 
@@ -313,6 +313,14 @@ bool GameScreen::findGame() {
 }
 
 // --- reading ---------------------------------------------------------------------------------
+
+const Bitmap& GameScreen::templateBitmap(int id) {
+    // Loaded once: a pass and a reading use some thirty templates, and the program's pictures
+    // do not change while it runs.
+    auto it = templates_.find(id);
+    if (it == templates_.end()) it = templates_.emplace(id, imaging_.loadTemplate(id)).first;
+    return it->second;
+}
 
 bool GameScreen::check(Element position, int screen, const Rect& rect, Point* at, int* templateId) {
     for (const ElementCheck& c : kElementChecks) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,7 @@ class GameScreen {
     bool shows(Element position) const;
     void readScreen();
     card readSlot(const Rect& rank, const Rect& suit);
+    const Bitmap& templateBitmap(int id);
     bool clickTarget(const Rect& rect);
 
     WindowManager& windows_;
@@ -156,6 +158,7 @@ class GameScreen {
     std::array<Bitmap, kElementCount> elementImages_;
     Bitmap boardImage_;
     Rect boardRect_;
+    std::map<int, Bitmap> templates_;
 };
 
 }  // namespace kivro

@@ -1,0 +1,267 @@
+// The screen reader on a real desktop: turbo21-sim started at 125 % zoom with a page too wide,
+// among other windows (one of an ignored class on top, a small one, a minimised one, one covering
+// part of the simulator). The reader picks the simulator, sizes its page, resets its zoom and
+// reads the play screen as the simulator has it; the performer's click places the card, the
+// cursor comes back and no button stays down.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "imaging/bmp_folder_resources.h"
+#include "imaging/imaging_context.h"
+#include "platform/win32/clock_win32.h"
+#include "platform/win32/input_device_win32.h"
+#include "platform/win32/screen_capture_win32.h"
+#include "platform/win32/window_handle_win32.h"
+#include "platform/win32/window_manager_win32.h"
+#include "screen/game_layout.h"
+#include "screen/game_screen.h"
+#include "sim/win32/sim_page.h"
+
+namespace kivro::test {
+namespace {
+
+using win32::fromHwnd;
+using win32::toHwnd;
+
+constexpr uint32_t kSeed = 4242;
+constexpr DWORD kStartTimeoutMs = 20000;
+
+// A path from the build for the Windows side: a host path from the root is drive Z: under Wine.
+std::string windowsPath(std::string path) {
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && !path.empty() &&
+        path[0] == '/')
+        path.insert(0, "Z:");
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+// An argument for a command line, quoted (arguments here hold no quotes).
+void appendArgument(std::string& command, const std::string& argument) {
+    if (!command.empty()) command += ' ';
+    command += '"';
+    command += argument;
+    command += '"';
+}
+
+bool waitFor(const std::function<bool()>& done, DWORD ms) {
+    const ULONGLONG start = GetTickCount64();
+    MSG msg;
+    while (!done()) {
+        if (GetTickCount64() - start >= ms) return done();
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(20);
+    }
+    return true;
+}
+
+// turbo21-sim with an event log; closed (or ended) at the end of the test.
+class SimProcess {
+  public:
+    explicit SimProcess(const std::vector<std::string>& args) {
+        char folder[MAX_PATH + 1] = {};
+        GetTempPathA(MAX_PATH, folder);
+        log_ = folder;
+        log_ += "screen-wine-";
+        log_ += std::to_string(GetCurrentProcessId());
+        log_ += ".txt";
+        DeleteFileA(log_.c_str());
+        std::string command;
+        appendArgument(command, windowsPath(KIVRO_TURBO21_SIM_EXE));
+        appendArgument(command, "--log");
+        appendArgument(command, log_);
+        for (const std::string& a : args)
+            appendArgument(command, a);
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        started_ = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process_) != 0;
+    }
+    ~SimProcess() {
+        if (!started_) return;
+        if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
+            if (window && IsWindow(window)) PostMessageA(window, WM_CLOSE, 0, 0);
+            if (WaitForSingleObject(process_.hProcess, 5000) != WAIT_OBJECT_0)
+                TerminateProcess(process_.hProcess, 99);
+        }
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+        DeleteFileA(log_.c_str());
+    }
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    bool started() const { return started_; }
+    DWORD id() const { return process_.dwProcessId; }
+    bool logHas(const std::vector<std::string>& parts) const {
+        std::ifstream in(log_, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            bool all = true;
+            for (const std::string& p : parts)
+                all = all && line.find(p) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    }
+    HWND window = nullptr;
+
+  private:
+    std::string log_;
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+LRESULT CALLBACK decoyProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+// A window of its own class, destroyed at the end.
+class Decoy {
+  public:
+    Decoy(const char* className, const char* title, RECT r, DWORD style, DWORD exStyle = 0) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = decoyProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+        wc.lpszClassName = className;
+        RegisterClassA(&wc);
+        window_ =
+            CreateWindowExA(exStyle, className, title, style, r.left, r.top, r.right - r.left,
+                            r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+    ~Decoy() {
+        if (window_) DestroyWindow(window_);
+    }
+    Decoy(const Decoy&) = delete;
+    Decoy& operator=(const Decoy&) = delete;
+    HWND get() const { return window_; }
+
+  private:
+    HWND window_ = nullptr;
+};
+
+TEST(ScreenOnWine, PicksTheSimulatorAmongDecoysPreparesItReadsItAndPlaysACard) {
+    SimProcess sim({"--seed", std::to_string(kSeed), "--size", "1000x600", "--zoom", "125",
+                    "--start-at-play", "--title", "Turbo 21 - Pogo Games"});
+    ASSERT_TRUE(sim.started());
+    win32::Win32WindowManager windows;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (WindowHandle w : windows.topLevelWindows()) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(toHwnd(w), &owner);
+                if (owner == sim.id() && windows.className(w, 100) == "Chrome_WidgetWin_1" &&
+                    windows.isVisible(w)) {
+                    sim.window = toHwnd(w);
+                    return true;
+                }
+            }
+            return false;
+        },
+        kStartTimeoutMs));
+    ASSERT_TRUE(waitFor([&] { return sim.logHas({"kind=GameStarted"}); }, kStartTimeoutMs));
+    SetWindowPos(sim.window, nullptr, 30, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT outer;
+    GetWindowRect(sim.window, &outer);
+
+    // The decoys, all above the simulator.
+    const DWORD plain = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    Decoy minimised("KivroDecoyMinimised", "Minimised", {0, 0, 900, 700}, plain | WS_MINIMIZE);
+    Decoy small("KivroDecoySmall", "Small tool", {40, 40, 340, 340}, plain);
+    Decoy ignored("WindowsForms10.Window.8.app.0.1", "A Forms program", {0, 0, 1000, 800}, plain);
+    // Over the simulator's toolbar, away from the game and the home icon's strip.
+    Decoy cover("KivroDecoyCover", "Cover",
+                {outer.right - 330, outer.top, outer.right - 90, outer.top + 60},
+                WS_POPUP | WS_VISIBLE);
+    ShowWindow(minimised.get(), SW_MINIMIZE);
+
+    win32::Win32ScreenCapture capture;
+    win32::Win32InputDevice input;
+    win32::Win32Clock clock;
+    BmpFolderResources resources(windowsPath(KIVRO_GAME_TEMPLATES_DIR));
+    ImagingContext imaging(capture, resources);
+    EngineInputs inputs;
+    PlayFlags flags;
+    GameScreen screen(windows, imaging, input, clock, inputs, flags);
+    SetForegroundWindow(sim.window);
+
+    // Passes as the monitor runs them, until the page is 848 x 600 at 100 % and read.
+    const bool ready = waitFor(
+        [&] {
+            screen.readScreenState();
+            RECT client{};
+            const HWND page =
+                FindWindowExA(sim.window, nullptr, "Chrome_RenderWidgetHostHWND", nullptr);
+            GetClientRect(page, &client);
+            return screen.screenNumber() == SCREEN_PLAY && screen.isGameLocated() &&
+                   client.right == 848 && client.bottom == 600 &&
+                   sim.logHas({"kind=ZoomChanged", "count=100"});
+        },
+        30000);
+    ASSERT_TRUE(ready) << "screen " << screen.screenNumber() << " window "
+                       << (screen.gameWindow() == fromHwnd(sim.window));
+    EXPECT_EQ(screen.gameWindow(), fromHwnd(sim.window));
+
+    // The same simulator here: what the page shows.
+    sim::SimPage reference(sim::SimOptions{.seed = kSeed}, Size{848, 600});
+    ASSERT_TRUE(reference.fastForwardToPlay());
+    const sim::GroundTruth t = reference.simulator().truth();
+    const HWND page = FindWindowExA(sim.window, nullptr, "Chrome_RenderWidgetHostHWND", nullptr);
+    POINT pageAt{0, 0};
+    ClientToScreen(page, &pageAt);
+    GetWindowRect(sim.window, &outer);
+    const Point offset{pageAt.x - outer.left, pageAt.y - outer.top};
+    // The cursor away from the page, so that nothing shows lit.
+    SetCursorPos(outer.right + 50, outer.bottom + 50);
+    Sleep(300);
+    screen.readScreenState();
+    EXPECT_EQ(screen.getOrigin(), (Point{t.origin.x + offset.x, t.origin.y + offset.y}));
+    EXPECT_EQ(screen.screenStateText(), t.stateText);
+    const mainType& p = inputs.currentPosition;
+    ASSERT_EQ(p.hand.size(), 1u);
+    EXPECT_EQ(p.hand[0].rank, t.position.hand[0].rank);
+    EXPECT_EQ(p.hand[0].suit, t.position.hand[0].suit);
+    for (size_t c = 0; c < 4; ++c) {
+        ASSERT_EQ(p.columns[c].size(), 4u);
+        for (size_t s = 0; s < 4; ++s)
+            EXPECT_EQ(p.columns[c][s].rank, t.position.columns[c][s].rank);
+    }
+    EXPECT_EQ(inputs.game21s.load(), t.twentyOnes);
+
+    // The performer drops the card on column 2's top slot.
+    const card top = p.columns[2][0];
+    screen.setResultPointSource([&] { return Point{top.x, top.y}; });
+    flags.autoPlayOn = true;
+    POINT before;
+    GetCursorPos(&before);
+    ASSERT_TRUE(screen.isGameInForeground());
+    screen.performMoves({kMoveDropCard});
+    std::string cardPart = "card=";
+    cardPart += t.position.hand[0].rank;
+    cardPart += t.position.hand[0].suit;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return sim.logHas({"kind=CardPlaced", "index=2", cardPart});
+        },
+        5000));
+    POINT after;
+    GetCursorPos(&after);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
+}
+
+}  // namespace
+}  // namespace kivro::test
