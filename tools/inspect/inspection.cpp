@@ -194,7 +194,9 @@ void frame(Bitmap& image, const Rect& r, ColorRef color) {
 void label(Bitmap& image, std::string_view text, Point at, ColorRef ink) {
     int x = at.x;
     for (char c : text) {
-        const sim::Glyph& g = sim::captionGlyph(c);
+        // The caption font has capitals only.
+        const sim::Glyph& g =
+            sim::captionGlyph(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
         for (int gy = -1; gy <= g.height(); ++gy)
             for (int gx = -1; gx <= g.width(); ++gx) {
                 const int px = x + gx, py = at.y + gy;
@@ -301,14 +303,18 @@ Bitmap annotate(const Inspection& r) {
         frame(out, {a.x - 10, a.y - 10, a.x + 10, a.y + 10}, rgb(255, 0, 0));
         label(out, "ANCHOR", {a.x + 13, a.y - 3}, rgb(255, 80, 80));
     }
+    std::vector<Point> labels;
     for (int i = 0; i < kElementCount; ++i) {
         if (elementRectIsFixed(i)) continue;
         const bool shown = r.text[static_cast<size_t>(i)] == 'X';
         if (!shown) continue;
         const Rect& e = r.rects[static_cast<size_t>(i)];
         frame(out, e, rgb(0, 255, 0));
-        label(out, std::to_string(i) + " " + elementName(i), {e.left + 2, e.top + 2},
-              rgb(0, 255, 0));
+        // Elements sharing a rectangle get their names one under the other.
+        Point at{e.left + 2, e.top + 2};
+        while (std::find(labels.begin(), labels.end(), at) != labels.end()) at.y += 10;
+        labels.push_back(at);
+        label(out, std::to_string(i) + " " + elementName(i), at, rgb(0, 255, 0));
     }
     if (r.screen != SCREEN_PLAY) return out;
     const Point o = r.origin;

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "imaging/capture.h"
+#include "inspection.h"
 #include "png_read.h"
 #include "screen_world.h"
 #include "sim/screen_art.h"
@@ -119,10 +120,29 @@ TEST(Golden, EveryDocumentedScreenReadsAsTheSimulatorShowedIt) {
             inspect::readPicture(std::filesystem::path(KIVRO_SCREENS_DIR) / (name + ".png"), &why);
         ASSERT_FALSE(picture.empty()) << name << ": " << why;
         ASSERT_TRUE(sameImage(picture, s.render())) << name << " is not the simulator's picture";
-        page.setPicture(std::move(picture));
         const sim::GroundTruth t = s.truth();
+        // The inspector, which starts afresh on each picture, reads it the same way.
+        const inspect::Inspection seen = inspect::inspectPicture(picture, true);
+        EXPECT_TRUE(seen.located) << name;
+        EXPECT_EQ(seen.screen, t.screen) << name;
+        EXPECT_EQ(seen.origin, plus(t.origin, offset)) << name;
+        EXPECT_EQ(seen.text, t.stateText) << name;
+        EXPECT_EQ(seen.bonus, t.bonus) << name;
+        page.setPicture(std::move(picture));
         EXPECT_TRUE(w.locate(t.screen)) << name;
         expectReadAsTruth(w, t, offset, name);
+        if (t.screen == SCREEN_PLAY) {
+            for (size_t c = 0; c < 4; ++c)
+                for (size_t i = 0; i < seen.position.columns[c].size(); ++i) {
+                    EXPECT_EQ(seen.position.columns[c][i].rank,
+                              w.inputs.currentPosition.columns[c][i].rank);
+                    EXPECT_EQ(seen.position.columns[c][i].suit,
+                              w.inputs.currentPosition.columns[c][i].suit);
+                }
+            if (!t.bonus) {
+                EXPECT_EQ(seen.twentyOnes, t.twentyOnes) << name;
+            }
+        }
         if (t.screen == SCREEN_STAR) {
             EXPECT_EQ(w.screen.elementRect(Element::Next), w.screen.elementRect(Element::Unused2));
         }
