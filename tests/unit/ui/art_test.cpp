@@ -14,6 +14,7 @@
 #include "imaging/image_files.h"
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/designs.h"
+#include "ui/display_model.h"
 
 namespace kivro {
 namespace {
@@ -129,6 +130,9 @@ double luminance(ColorRef c) {
 TEST(UiArt, SkinCarriesTheTextsItIsWrittenOn) {
     const Bitmap skin = readBmpFile(kResources / "ui" / "156.bmp");
     ASSERT_EQ(skin.size(), artgen::kSkinSize);
+    // The dark glass begins where the display takes its background from.
+    EXPECT_EQ((Point{artgen::kDisplayRect.left, artgen::kDisplayRect.top}),
+              DisplayModel::kSkinOrigin);
     struct Area {
         const char* what;
         Rect rect;
