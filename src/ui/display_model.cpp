@@ -112,10 +112,16 @@ bool DisplayModel::artComplete() const {
     return true;
 }
 
-Point DisplayModel::elementSpot(int element) {
-    if (element == index(Element::SmallBar) || element == index(Element::Next)) return {60, 30};
-    if (element == index(Element::DiscardBar)) return {61, 30};
-    return {60, 25};
+const std::array<Point, kElementCount>& DisplayModel::elementSpots() {
+    static const std::array<Point, kElementCount> spots = [] {
+        std::array<Point, kElementCount> a;
+        a.fill({60, 25});
+        a[slot(Element::SmallBar)] = {60, 30};
+        a[slot(Element::Next)] = {60, 30};
+        a[slot(Element::DiscardBar)] = {61, 30};
+        return a;
+    }();
+    return spots;
 }
 
 int DisplayModel::cardArtIndex(char c, char suit) {
@@ -164,7 +170,7 @@ void DisplayModel::setMoves(const MoveList& moves, Point resultPoint, const Rect
         if (m == kMoveDropCard) {
             if (resultPoint != kNoHint) hintPoints_[0] = mapToMiniature(resultPoint, boardRect);
         } else if (m >= 0 && m < kElementCount) {
-            hintPoints_[0] = elementSpot(m);
+            hintPoints_[0] = elementSpots()[static_cast<size_t>(m)];
         }
     }
     if (hintPoints_ != previousHints_) blinkPhase_ = false;
@@ -191,7 +197,7 @@ void DisplayModel::compose(Bitmap& target, const DisplayScene& scene) {
     };
     const auto drawElement = [&](int i) {
         if (const Bitmap* picture = scene.elementImages[static_cast<size_t>(i)])
-            drawTransparent(target, *picture, elementSpot(i));
+            drawTransparent(target, *picture, elementSpots()[static_cast<size_t>(i)]);
     };
     // The element the next click is likely on: the first shown among 0-14; else a shown 14-16
     // that the hint points at; else the board.
@@ -199,7 +205,8 @@ void DisplayModel::compose(Bitmap& target, const DisplayScene& scene) {
     for (int i = 0; i <= index(Element::Next) && !drawn; ++i)
         if (shows(i)) drawElement(i), drawn = true;
     for (int i = index(Element::Next); i <= index(Element::Unused16) && !drawn; ++i)
-        if (shows(i) && hintPoints_[0] == elementSpot(i)) drawElement(i), drawn = true;
+        if (shows(i) && hintPoints_[0] == elementSpots()[static_cast<size_t>(i)])
+            drawElement(i), drawn = true;
     if (!drawn && scene.boardImage)
         drawTransparent(target, boxResample(*scene.boardImage, miniatureSize(scene.boardRect)),
                         kMiniatureOrigin);

@@ -43,7 +43,7 @@ class DisplayModel {
     static constexpr Point kNoHint = {-1, -1};
     // The control lies over this point of the skin.
     static constexpr Point kSkinOrigin = {8, 11};
-    static constexpr Point kGridOrigin = {2, 65};
+    static constexpr Point kGridOrigin = {2, 65};  // (gridX, gridY): the first card's rank
     static constexpr Point kMiniatureOrigin = {1, 6};
     static constexpr Size kMiniatureMax = {210, 55};
     // The gem is drawn with its top-left this far up and left of the hint point.
@@ -69,7 +69,7 @@ class DisplayModel {
     void setBoardText(std::string_view text) { boardText_ = text; }
     const std::string& boardText() const { return boardText_; }
 
-    // The hint from the first move of the list: a click on element m marks elementSpot(m); the
+    // The hint from the first move of the list: a click on element m marks elementSpots()[m]; the
     // drop of the card in hand (code 25) marks the engine's result point mapped into the board
     // miniature of `boardRect` (none while the result point is (-1, -1)). A hint that differs
     // from the previous one starts its blinking from the visible phase.
@@ -84,8 +84,8 @@ class DisplayModel {
     // shows the skin alone and leaves the blinking where it is.
     void compose(Bitmap& target, const DisplayScene& scene);
 
-    // Where the picture of game element i is drawn (and where its hint goes).
-    static Point elementSpot(int element);
+    // Where the picture of game element i is drawn (and where a click on it is marked).
+    static const std::array<Point, kElementCount>& elementSpots();
     // The card art index of a rank or suit letter of a card of suit `suit` (54: nothing).
     static int cardArtIndex(char c, char suit);
     // The size of the board miniature: each side of the board rectangle, reduced to at most

@@ -52,7 +52,7 @@ TEST(DisplaySpots, ElementSpotsAndCardArtIndices) {
         const Point want = i == 0 || i == 14 ? Point{60, 30}
                            : i == 15         ? Point{61, 30}
                                              : Point{60, 25};
-        EXPECT_EQ(DisplayModel::elementSpot(i), want) << i;
+        EXPECT_EQ(DisplayModel::elementSpots()[static_cast<size_t>(i)], want) << i;
     }
     struct Case {
         char c, suit;
@@ -98,7 +98,7 @@ TEST_F(Display, ElementPictureOrBoardMiniature) {
         repaint();
         const std::string what = text + " move " + std::to_string(c.move);
         if (c.expectElement >= 0) {
-            const Point at = DisplayModel::elementSpot(c.expectElement);
+            const Point at = DisplayModel::elementSpots()[static_cast<size_t>(c.expectElement)];
             // (Right of the gem, which a hint puts on the picture's left part.)
             EXPECT_EQ(picture.pixel(at.x + 19, at.y), rgb(10 * c.expectElement, 7, 7)) << what;
             EXPECT_EQ(picture.pixel(at.x + 19, at.y + 7), rgb(10 * c.expectElement, 7, 7)) << what;
