@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/random.h"
+#include "imaging/glyph_table.h"
 #include "input/input_primitives.h"
 #include "resources/game_glyph_table.h"
 #include "screen/game_browser.h"
@@ -14,10 +15,6 @@ namespace kivro {
 namespace {
 
 const std::string kBlankStateText(kElementCount, '.');
-
-inline constexpr int kFontRanks = 2004;
-inline constexpr int kFontCount21s = 2005;
-inline constexpr int kFontSuits = 2006;
 
 inline constexpr int kMaxPlaySpeed = 10;
 
@@ -433,13 +430,13 @@ void GameScreen::readScreen() {
 card GameScreen::readSlot(const Rect& rankRect, const Rect& suitRect) {
     const Point centre = rankRect.centre();
     ColorRef ink = kBlackCardInk;
-    char rank = readCardChar(rankRect, ink, kCardInkTolerance, kFontRanks);
+    char rank = readCardChar(rankRect, ink, kCardInkTolerance, kFontCardRank);
     if (rank == '.') {
         ink = kRedCardInk;
-        rank = readCardChar(rankRect, ink, kCardInkTolerance, kFontRanks);
+        rank = readCardChar(rankRect, ink, kCardInkTolerance, kFontCardRank);
     }
     if (rank == '.') return card('.', '.', centre.x, centre.y);
-    const char suit = readCardChar(suitRect, ink, kCardInkTolerance, kFontSuits);
+    const char suit = readCardChar(suitRect, ink, kCardInkTolerance, kFontCardSuit);
     return card(suit, rank, centre.x, centre.y);
 }
 

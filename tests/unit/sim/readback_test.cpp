@@ -1,4 +1,4 @@
-// Cards and the count of 21s read back from rendered boards with the text recogniser and the
+// Cards and the count of 21s read back from rendered boards by the screen reader, with the
 // glyph table cut from the simulator's pictures, over many seeded games: every rank in both
 // faces, black and red, the suits the board shows, empty slots as empty.
 
@@ -7,8 +7,9 @@
 #include <set>
 #include <string>
 
-#include "page_window.h"
+#include "imaging/glyph_table.h"
 #include "sim/sim_driver.h"
+#include "sim_screen.h"
 
 namespace kivro {
 namespace {
@@ -16,46 +17,23 @@ namespace {
 using sim::SimOptions;
 using sim::Simulator;
 using sim::Stage;
-using test::PageWindow;
+using test::SimScreen;
 
-class BoardReader {
-  public:
-    explicit BoardReader(PageWindow& window)
-        : window_(window), recog_(window.imaging(), gameGlyphTable()) {}
+// The page read by the screen reader; the cards it read.
+const mainType& readPosition(SimScreen& window, const Simulator& s) {
+    window.capture(s);
+    EXPECT_EQ(window.readScreen().screen, SCREEN_PLAY);
+    return window.inputs().currentPosition;
+}
 
-    // The first recognised character in the rectangle (relative to the origin), '.' if none.
-    char readChar(Point origin, const Rect& r, ColorRef ink, int font) {
-        recog_.init(PageWindow::kWindow, origin.x, origin.y, font);
-        const Rect w = offsetRect(r, origin);
-        for (char c :
-             recog_.readText(w.left, w.top, w.right, w.bottom, ink, kCardPaper, kCardInkTolerance))
-            if (c != '.') return c;
-        return '.';
-    }
-    // A slot as the screen reader reads it: rank in black, else in red; the suit in that ink.
-    card readSlot(Point origin, const SlotRects& slot) {
-        ColorRef ink = kBlackCardInk;
-        char rank = readChar(origin, slot.rank, ink, kFontCardRank);
-        if (rank == '.') {
-            ink = kRedCardInk;
-            rank = readChar(origin, slot.rank, ink, kFontCardRank);
-        }
-        if (rank == '.') return card();
-        lastInk = ink;
-        return card(readChar(origin, slot.suit, ink, kFontCardSuit), rank);
-    }
-    int read21s(Point origin) {
-        recog_.init(PageWindow::kWindow, origin.x, origin.y, kFontCount21s);
-        const Rect w = offsetRect(kCount21sRect, origin);
-        return TextRecog::toNumber(recog_.readText(w.left, w.top, w.right, w.bottom, kCount21sInk,
-                                                   kCardPaper, kCount21sTolerance));
-    }
-    ColorRef lastInk = 0;
-
-  private:
-    PageWindow& window_;
-    TextRecog recog_;
-};
+// The ink of the rank the reader finds in a slot: black, red, or none.
+ColorRef rankInk(SimScreen& window, const SlotRects& slot) {
+    const Rect r = offsetRect(slot.rank, window.screen().getOrigin());
+    for (ColorRef ink : {kBlackCardInk, kRedCardInk})
+        if (window.screen().readCardChar(r, ink, kCardInkTolerance, kFontCardRank) != '.')
+            return ink;
+    return 0;
+}
 
 bool isRed(char suit) {
     return suit == 'H' || suit == 'D';
@@ -78,8 +56,7 @@ struct Coverage {
 };
 
 TEST(ReadBack, CardsAndCountsOfManyGamesReadAsTheTruth) {
-    PageWindow window;
-    BoardReader reader(window);
+    SimScreen window;
     Coverage coverage;
     int boards = 0, bonusBoards = 0;
     for (uint32_t seed = 1; seed <= 6; ++seed) {
@@ -92,48 +69,51 @@ TEST(ReadBack, CardsAndCountsOfManyGamesReadAsTheTruth) {
             sim::dismissPopups(s);
             s.advance(o.dealMs);
             if (s.messageShowing() == 0) {
-                window.capture(s);
+                const mainType& read = readPosition(window, s);
                 const sim::GroundTruth t = s.truth();
-                const Point origin = test::toWindow(t.origin);
-                const card hand = reader.readSlot(origin, kHandSlot);
+                ASSERT_EQ(read.hand.size(), 1u);
+                const card hand = read.hand[0];
                 const card& trueHand = t.position.hand[0];
                 ASSERT_EQ(hand.rank, trueHand.rank) << "seed " << seed << " hand";
                 ASSERT_EQ(hand.suit, trueHand.suit) << "seed " << seed << " hand";
-                ASSERT_EQ(reader.lastInk, isRed(hand.suit) ? kRedCardInk : kBlackCardInk);
+                ASSERT_EQ(rankInk(window, kHandSlot),
+                          isRed(hand.suit) ? kRedCardInk : kBlackCardInk);
                 coverage.note("hand", hand);
                 for (int c = 0; c < kColumnCount; ++c) {
                     const auto& column = t.position.columns[static_cast<size_t>(c)];
                     for (int slot = 0; slot < kBoardSlots; ++slot) {
                         const card& truth = column[static_cast<size_t>(slot)];
-                        const card read = reader.readSlot(origin, boardSlot(c, slot));
-                        ASSERT_EQ(read.rank, truth.rank)
+                        const card slotRead =
+                            read.columns[static_cast<size_t>(c)][static_cast<size_t>(slot)];
+                        ASSERT_EQ(slotRead.rank, truth.rank)
                             << "seed " << seed << " column " << c << " slot " << slot;
                         const bool last = slot + 1 == kBoardSlots ||
                                           !column[static_cast<size_t>(slot + 1)].occupiesSlot();
                         if (truth.occupiesSlot() && last) {
-                            ASSERT_EQ(read.suit, truth.suit)
+                            ASSERT_EQ(slotRead.suit, truth.suit)
                                 << "seed " << seed << " column " << c << " slot " << slot;
-                            coverage.note("board", read);
+                            coverage.note("board", slotRead);
                         }
                     }
                 }
-                ASSERT_EQ(reader.read21s(origin), t.twentyOnes) << "seed " << seed;
+                ASSERT_EQ(window.inputs().game21s.load(), t.twentyOnes) << "seed " << seed;
                 ++boards;
             }
             sim::playCard(s, sim::chooseColumn(s.game()));
         }
         if (s.stage() == Stage::Bonus) {
-            window.capture(s);
+            const mainType& read = readPosition(window, s);
             const sim::GroundTruth t = s.truth();
-            const Point origin = test::toWindow(t.origin);
+            ASSERT_TRUE(read.hand.empty());
             for (int r = 0; r < kBonusRows; ++r)
                 for (int i = 0; i < kBonusSlots; ++i) {
                     const card& truth =
                         t.position.columns[static_cast<size_t>(r)][static_cast<size_t>(i)];
-                    const card read = reader.readSlot(origin, bonusSlot(r, i));
-                    ASSERT_EQ(read.rank, truth.rank) << "bonus row " << r << " card " << i;
-                    ASSERT_EQ(read.suit, truth.suit) << "bonus row " << r << " card " << i;
-                    coverage.note("bonus", read);
+                    const card slotRead =
+                        read.columns[static_cast<size_t>(r)][static_cast<size_t>(i)];
+                    ASSERT_EQ(slotRead.rank, truth.rank) << "bonus row " << r << " card " << i;
+                    ASSERT_EQ(slotRead.suit, truth.suit) << "bonus row " << r << " card " << i;
+                    coverage.note("bonus", slotRead);
                 }
             ++bonusBoards;
         }
@@ -145,19 +125,20 @@ TEST(ReadBack, CardsAndCountsOfManyGamesReadAsTheTruth) {
 }
 
 TEST(ReadBack, EmptyBoardReadsEmptyAndZero) {
-    PageWindow window;
-    BoardReader reader(window);
+    SimScreen window;
     SimOptions o;
     o.seed = 9;
     Simulator s(o);
     ASSERT_TRUE(sim::driveToPlayIdle(s));
-    window.capture(s);
-    const Point origin = test::toWindow(s.truth().origin);
-    for (int c = 0; c < kColumnCount; ++c)
-        for (int slot = 0; slot < kBoardSlots; ++slot)
-            EXPECT_FALSE(reader.readSlot(origin, boardSlot(c, slot)).occupiesSlot());
-    EXPECT_FALSE(reader.readSlot(origin, kHandSlot).occupiesSlot());
-    EXPECT_EQ(reader.read21s(origin), 0);
+    const mainType& read = readPosition(window, s);
+    for (const auto& column : read.columns) {
+        ASSERT_EQ(column.size(), static_cast<size_t>(kBoardSlots));
+        for (const card& c : column)
+            EXPECT_FALSE(c.occupiesSlot());
+    }
+    ASSERT_EQ(read.hand.size(), 1u);
+    EXPECT_FALSE(read.hand[0].occupiesSlot());
+    EXPECT_EQ(window.inputs().game21s.load(), 0);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "page_window.h"
 #include "sim/screen_art.h"
 #include "sim/sim_driver.h"
+#include "sim_screen.h"
 
 namespace kivro {
 namespace {
@@ -19,10 +19,10 @@ using sim::quietOptions;
 using sim::SimOptions;
 using sim::Simulator;
 using sim::Stage;
-using test::PageWindow;
+using test::SimScreen;
 
 // Reads the page and compares the reading with the simulator's truth.
-void expectReadAsTruth(PageWindow& window, const Simulator& s, const std::string& what) {
+void expectReadAsTruth(SimScreen& window, const Simulator& s, const std::string& what) {
     window.capture(s);
     const sim::GroundTruth t = s.truth();
     const test::Reading r = window.readScreen();
@@ -32,7 +32,7 @@ void expectReadAsTruth(PageWindow& window, const Simulator& s, const std::string
 }
 
 // Reads the page as it is and with the mouse over each art rectangle (the lit shades).
-void expectAllShades(PageWindow& window, Simulator& s, const std::string& what,
+void expectAllShades(SimScreen& window, Simulator& s, const std::string& what,
                      std::initializer_list<Rect> hover) {
     s.mouseMove({1, 1});
     expectReadAsTruth(window, s, what);
@@ -45,7 +45,7 @@ void expectAllShades(PageWindow& window, Simulator& s, const std::string& what,
 
 class Screens : public ::testing::TestWithParam<uint32_t> {
   protected:
-    PageWindow window;
+    SimScreen window;
 };
 
 TEST_P(Screens, FlowFromThePageToTheFirstGame) {
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, Screens, ::testing::Values(1u, 2u, 3u, 4u));
 
 TEST(Screens, OverlayCaptionsBothRead) {
     // Both captions of the overlay after NEXT, over several games.
-    PageWindow window;
+    SimScreen window;
     SimOptions o = quietOptions(11);
     o.overlayChance = 1000;
     Simulator s(o);
@@ -159,7 +159,7 @@ TEST(Screens, OverlayCaptionsBothRead) {
 }
 
 TEST(Screens, AZoomedPageShowsNoTemplateUntilTheZoomIsReset) {
-    PageWindow window;
+    SimScreen window;
     Simulator s(quietOptions(3));
     ASSERT_TRUE(sim::startGame(s));
     for (int key : {sim::kKeyPlus, sim::kKeyMinus}) {
@@ -186,7 +186,7 @@ TEST(Screens, AZoomedPageShowsNoTemplateUntilTheZoomIsReset) {
 TEST(Screens, ClicksAtTheReadersRectanglesHitTheirElements) {
     std::set<int> clicked;
     for (int secondPlace : {0, 1000}) {
-        PageWindow window;
+        SimScreen window;
         SimOptions o;
         o.seed = 77 + static_cast<uint32_t>(secondPlace);
         o.tipChance = 400;
@@ -240,7 +240,7 @@ TEST(Screens, ClicksAtTheReadersRectanglesHitTheirElements) {
 }
 
 TEST(Screens, ALargerPageKeepsTheGameInPlaceAndTheIconAtTheRightEdge) {
-    PageWindow window;
+    SimScreen window;
     Simulator s(quietOptions(5));
     s.setPageSize({1040, 720});
     expectReadAsTruth(window, s, "page loading");
