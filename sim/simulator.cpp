@@ -164,15 +164,20 @@ void Simulator::handleClick(Point u, Point page) {
     e.target = ClickTarget::Nothing;
     e.point = page;
     const Point r = relative(u, origin());
-    auto hit = [&](const Rect& art, int element) {
-        if (!art.contains(r)) return false;
+    // The game takes a click anywhere in the rectangle the reader knows for the element (its
+    // place on this screen), even where the drawn button is slimmer.
+    auto hitIn = [&](const Rect& art, int element, const Rect& place) {
+        if (!art.contains(r) && !place.contains(r)) return false;
         e.target = ClickTarget::Element;
         e.element = element;
         return true;
     };
+    auto hit = [&](const Rect& art, int element) {
+        return hitIn(art, element, elementRect(element, Point{0, 0}));
+    };
     switch (stage_) {
         case Stage::Intermission:
-            if (hit(kContinueButton, 3)) {
+            if (hitIn(kContinueButton, 3, kContinueButton)) {
                 log(e);
                 show(Stage::Title);
                 return;
@@ -188,7 +193,7 @@ void Simulator::handleClick(Point u, Point page) {
             break;
         case Stage::Lobby:
             if ((!lobbySecondPlace_ && hit(kJoinBar, 4)) ||
-                (lobbySecondPlace_ && hit(kGoBarSecond, 7))) {
+                (lobbySecondPlace_ && hitIn(kGoBarSecond, 7, kPanelBarSecondPlace))) {
                 log(e);
                 show(e.element == 4 ? Stage::LobbyLoading : Stage::PlayIdle);
                 return;
@@ -213,7 +218,7 @@ void Simulator::handleClick(Point u, Point page) {
             clickPlay(r, e);
             return;
         case Stage::Results:
-            if (hit(kNextButton, 14)) {
+            if (hitIn(kNextButton, 14, elementRect(2, Point{0, 0}))) {
                 log(e);
                 overlayPending_ = chance(options_.overlayChance);
                 returnWithBack_ = chance(500);
@@ -222,7 +227,7 @@ void Simulator::handleClick(Point u, Point page) {
             }
             break;
         case Stage::ReturnOverlay:
-            if (hit(kReturnButton, 8)) {
+            if (hitIn(kReturnButton, 8, kReturnButton)) {
                 log(e);
                 show(Stage::LobbyReturn);
                 return;
@@ -235,8 +240,9 @@ void Simulator::handleClick(Point u, Point page) {
 }
 
 void Simulator::clickPlay(Point r, SimEvent& e) {
+    const Rect discardPlace = elementRect(15, Point{0, 0});
     if (stage_ == Stage::Bonus) {
-        if (kDiscardBar.contains(r)) {
+        if (kDiscardBar.contains(r) || discardPlace.contains(r)) {
             e.target = ClickTarget::Element;
             e.element = 15;
             log(e);
@@ -263,7 +269,8 @@ void Simulator::clickPlay(Point r, SimEvent& e) {
     }
     // A message box or a tip takes every click until it is closed.
     if (message_ != 0) {
-        if ((message_ == 1 ? kOkFirst : kOkSecond).contains(r)) {
+        if ((message_ == 1 ? kOkFirst : kOkSecond).contains(r) ||
+            (message_ == 1 ? elementRect(10, Point{0, 0}) : kOkSecondPlace).contains(r)) {
             e.target = ClickTarget::Element;
             e.element = message_ == 1 ? 10 : 12;
             message_ = 0;
@@ -273,7 +280,7 @@ void Simulator::clickPlay(Point r, SimEvent& e) {
         return;
     }
     if (tip_) {
-        if (kTipPanel.contains(r)) {
+        if (kTipPanel.contains(r) || elementRect(0, Point{0, 0}).contains(r)) {
             e.target = ClickTarget::Element;
             e.element = 0;
             tip_ = false;
@@ -281,7 +288,7 @@ void Simulator::clickPlay(Point r, SimEvent& e) {
         log(e);
         return;
     }
-    if (kDiscardBar.contains(r)) {
+    if (kDiscardBar.contains(r) || discardPlace.contains(r)) {
         e.target = ClickTarget::Element;
         e.element = 15;
         log(e);

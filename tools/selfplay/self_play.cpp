@@ -24,6 +24,8 @@ ModelGame::ModelGame(uint32_t seed) {
         std::swap(deck_[i], deck_[(rng.next() * 32768 + rng.next()) % (i + 1)]);
 }
 
+ModelGame::ModelGame(std::vector<card> deck) : deck_(std::move(deck)) {}
+
 mainType ModelGame::position() const {
     mainType p;
     card hand = over() ? card() : deck_[next_];
@@ -71,7 +73,8 @@ void ModelGame::discard() {
 }
 
 StyleFigures playGames(PlayStyle style, const SelfPlayOptions& options,
-                       const std::function<void(int game)>& progress) {
+                       const std::function<void(int game)>& progress,
+                       std::vector<GameResult>* perGame) {
     StyleFigures figures;
     figures.style = style;
 
@@ -82,13 +85,19 @@ StyleFigures playGames(PlayStyle style, const SelfPlayOptions& options,
     EngineOptions engineOptions;
     engineOptions.budget = options.budget;
     engineOptions.inlineThinking = true;
-    engineOptions.seedSource = [&seeds] {
+    int g = 0;
+    const Engine* running = nullptr;
+    engineOptions.seedSource = [&] {
+        if (options.runSeed) return options.runSeed(g, running->unseen().unseenCount());
         return static_cast<uint32_t>(seeds.next()) << 15 | static_cast<uint32_t>(seeds.next());
     };
     Engine engine(inputs, engineOptions);
+    running = &engine;
 
-    for (int g = 0; g < options.games; ++g) {
-        ModelGame game(options.seed * 7919u + static_cast<uint32_t>(g));
+    for (g = 0; g < options.games; ++g) {
+        ModelGame game = options.deckFor
+                             ? ModelGame(options.deckFor(g))
+                             : ModelGame(options.seed * 7919u + static_cast<uint32_t>(g));
         for (bool first = true; !game.over(); first = false) {
             inputs.currentPosition = game.position();
             inputs.game21s = game.twentyOnes;
@@ -115,6 +124,8 @@ StyleFigures playGames(PlayStyle style, const SelfPlayOptions& options,
         figures.fiveCardClears += game.fiveCardClears;
         figures.busts += game.busts;
         figures.declines += game.declines;
+        if (perGame)
+            perGame->push_back({game.twentyOnes, game.fiveCardClears, game.busts, game.declines});
         if (progress) progress(g + 1);
     }
     return figures;

@@ -19,6 +19,8 @@ class ModelGame {
     static constexpr int kSlots = 5;
 
     explicit ModelGame(uint32_t seed);
+    // A game over a given deck of 52 cards, dealt from its front.
+    explicit ModelGame(std::vector<card> deck);
 
     bool over() const { return next_ >= deck_.size(); }
     // The position as the screen reader would report it: slot centres on a fixed grid.
@@ -57,10 +59,27 @@ struct SelfPlayOptions {
     int games = 20;
     uint32_t seed = 1;
     ThinkBudget budget{10, 30};  // 10 ms a phase, counted from the work done
+    // Game g's deck (by default shuffled from the seed), e.g. the decks another player dealt.
+    std::function<std::vector<card>(int game)> deckFor;
+    // Each thinking run's seed from the game's number and the count of cards the engine has not
+    // seen (by default one stream of seeds from the seed): the same position of the same game
+    // then gets the same seed whoever plays it.
+    std::function<uint32_t(int game, int unseen)> runSeed;
 };
 
-// Plays `options.games` games in one style; `progress` (if set) is called after each game.
+// One game's figures.
+struct GameResult {
+    int twentyOnes = 0;
+    int fiveCardClears = 0;
+    int busts = 0;
+    int declines = 0;
+    friend bool operator==(const GameResult&, const GameResult&) = default;
+};
+
+// Plays `options.games` games in one style; `progress` (if set) is called after each game, and
+// `perGame` (if given) receives each game's figures.
 StyleFigures playGames(PlayStyle style, const SelfPlayOptions& options,
-                       const std::function<void(int game)>& progress = {});
+                       const std::function<void(int game)>& progress = {},
+                       std::vector<GameResult>* perGame = nullptr);
 
 }  // namespace kivro

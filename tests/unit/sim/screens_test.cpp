@@ -207,7 +207,12 @@ TEST(Screens, ClicksAtTheReadersRectanglesHitTheirElements) {
                 if (r.text[static_cast<size_t>(i)] == 'X') element = i;
             const size_t eventsBefore = s.events().size();
             if (element >= 0) {
-                s.click(toPage(r.rects[static_cast<size_t>(element)].centre()));
+                // The performer clicks anywhere in the rectangle: its corners count as its centre.
+                const Rect& place = r.rects[static_cast<size_t>(element)];
+                const Point at = step % 3 == 0   ? place.centre()
+                                 : step % 3 == 1 ? Point{place.left, place.top}
+                                                 : Point{place.right - 1, place.bottom - 1};
+                s.click(toPage(at));
                 clicked.insert(element);
                 ASSERT_GT(s.events().size(), eventsBefore);
                 const sim::SimEvent& e = s.events()[eventsBefore];

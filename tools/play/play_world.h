@@ -1,0 +1,145 @@
+#pragma once
+// PlayWorld: the whole assistant in one process, playing the simulator. A fake desktop with a
+// Chrome-like browser showing the simulator's page, the real screen reader, engine, move
+// performer and play loop, and a headless main window; nothing moves but the loop's timers on
+// the virtual clock. Around it the checks: each reading compared with the simulator's truth,
+// each click the simulator logged compared with what the engine chose, games counted against
+// games finished, buttons left down.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_view.h"
+#include "app/play_loop.h"
+#include "app/play_screen.h"
+#include "engine/engine.h"
+#include "imaging/bmp_folder_resources.h"
+#include "imaging/imaging_context.h"
+#include "platform/fake/browser.h"
+#include "platform/fake/desktop.h"
+#include "screen/game_screen.h"
+#include "screen/play_flags.h"
+#include "settings/app_settings.h"
+#include "sim/win32/sim_page.h"
+#include "virtual_thinking.h"
+
+namespace kivro::play {
+
+struct PlayConfig {
+    int style = 0;
+    uint32_t seed = 1;
+    int playSpeed = 1;
+    uint32_t budgetMs = 10;
+    bool quiet = false;  // the simulator without tips, message boxes, bonus rounds and overlays
+};
+
+// One thinking run's seed, from the engine's own view of the game: the game's number and how
+// many cards it has not seen yet. The same position of the same game gets the same seed in
+// every tool, however many runs came before it.
+uint32_t positionSeed(uint32_t seed, int game, int unseen);
+
+// What the checks found.
+struct Checks {
+    long readings = 0;     // readings with the game located, compared with the truth
+    long misreads = 0;     // of those, readings that differ from the truth
+    long unlocated = 0;    // readings without the game located (covered, zoomed, moved ...)
+    long searching = 0;    // readings of the page alone while the anchor search goes round
+    long cut = 0;          // readings while the page area is too small for the whole game
+    long clicks = 0;       // clicks the simulator logged
+    long wrongClicks = 0;  // on nothing, on something that did not react, on another column
+    long drops = 0;        // card drops the performer was asked for
+    bool buttonLeftDown = false;
+    std::vector<std::string> notes;  // the first few faults found, for the report
+};
+
+// A finished game as the simulator played it.
+struct GameRecord {
+    int twentyOnes = 0;
+    int fiveCardClears = 0;
+    int busts = 0;
+    int discards = 0;
+    bool bonus = false;
+    int bonusCollected = 0;
+    std::vector<card> deck;
+};
+
+class HeadlessView;
+class CheckedScreen;
+class PageClock;
+
+class PlayWorld {
+  public:
+    explicit PlayWorld(const PlayConfig& config);
+    ~PlayWorld();
+    PlayWorld(const PlayWorld&) = delete;
+    PlayWorld& operator=(const PlayWorld&) = delete;
+
+    // Start-up, then AutoPlay pressed as a user would, as soon as the game is found.
+    void start();
+    // Runs the virtual clock for `ms`.
+    void run(uint32_t ms);
+    // Presses AutoPlay until auto-play runs (the game must be found); false if it never did.
+    bool switchOn(uint32_t withinMs = 20'000);
+
+    fake::Desktop& desktop() { return desktop_; }
+    fake::Browser& browser() { return *browser_; }
+    sim::Simulator& sim() { return page_.simulator(); }
+    PlayLoop& loop() { return *loop_; }
+    GameScreen& screen() { return screen_; }
+    Engine& engine() { return engine_; }
+    AppSettings& settings() { return settings_; }
+    AppSettings& fileSettings() { return fileSettings_; }
+    const PlayFlags& flags() const { return flags_; }
+    HeadlessView& view() { return *view_; }
+    const std::string& statusText() const;
+    WindowHandle mainWindow() const;
+
+    // The browser closed, and a new one opened on the same page at the same place.
+    void closeBrowser();
+    void reopenBrowser();
+    bool browserOpen() const { return browser_ != nullptr; }
+
+    // Reads the simulator's new events: finished games and clicks (checked).
+    void collectEvents();
+    const std::vector<GameRecord>& games() const { return games_; }
+    int gamesFinished() const { return sim().truth().gamesFinished; }
+    Checks checks() const;
+    Checks& checkState();
+    // Suspends the reading checks while the user's hand is on the mouse (the reader then
+    // answers its previous reading by design).
+    void setUserHolding(bool holding) { userHolding_ = holding; }
+    bool userHolding() const { return userHolding_; }
+
+  private:
+    const sim::Simulator& sim() const { return page_.simulator(); }
+    friend class CheckedScreen;
+
+    PlayConfig config_;
+    fake::Desktop desktop_;
+    BmpFolderResources resources_;
+    ImagingContext imaging_;
+    EngineInputs inputs_;
+    PlayFlags flags_;
+    AppSettings settings_;
+    AppSettings fileSettings_;
+    sim::SimPage page_;
+    std::unique_ptr<fake::Browser> browser_;
+    Point browserAt_{100, 50};
+    std::unique_ptr<PageClock> pageClock_;
+    VirtualThinking thinking_;
+    Engine engine_;
+    GameScreen screen_;
+    std::unique_ptr<HeadlessView> view_;
+    std::unique_ptr<CheckedScreen> checked_;
+    std::unique_ptr<PlayLoop> loop_;
+
+    size_t eventsSeen_ = 0;
+    std::vector<GameRecord> games_;
+    GameRecord current_;
+    std::vector<int> expectedColumns_;  // the engine's choice for each drop, oldest first
+    bool userHolding_ = false;
+};
+
+}  // namespace kivro::play
