@@ -2,6 +2,8 @@
 // A play loop on the fake desktop's timers, with a scripted screen (it answers what the test
 // sets), a recording main window and the real engine thinking on the virtual clock.
 
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
