@@ -46,14 +46,15 @@ Rect recentred(Point at, int left, int right) {
 }  // namespace
 
 GameScreen::GameScreen(WindowManager& windows, ImagingContext& imaging, InputDevice& input,
-                       Clock& clock, EngineInputs& inputs, const PlayFlags& flags)
+                       Clock& clock, EngineInputs& inputs, const PlayFlags& flags,
+                       std::span<const int32_t> glyphTable)
     : windows_(windows),
       imaging_(imaging),
       input_(input),
       clock_(clock),
       inputs_(inputs),
       flags_(flags),
-      recog_(imaging, gameGlyphTable()),
+      recog_(imaging, glyphTable.empty() ? gameGlyphTable() : glyphTable),
       screenStateText_(kBlankStateText) {
     windowFoundTick_ = clock_.tickCount();
     elementRects_.fill(Rect{0, 10, 0, 10});

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,11 @@ using ResultPointSource = std::function<Point()>;
 
 class GameScreen {
   public:
+    // `glyphTable`: the fonts the cards and the count of 21s are read in (a recalibrated table
+    // must outlive this object); the built-in table when empty.
     GameScreen(WindowManager& windows, ImagingContext& imaging, InputDevice& input, Clock& clock,
-               EngineInputs& inputs, const PlayFlags& flags);
+               EngineInputs& inputs, const PlayFlags& flags,
+               std::span<const int32_t> glyphTable = {});
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
     virtual ~GameScreen();

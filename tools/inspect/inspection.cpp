@@ -6,6 +6,7 @@
 
 #include "imaging/bmp_folder_resources.h"
 #include "imaging/imaging_context.h"
+#include "imaging/layered_resources.h"
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
 #include "screen/game_browser.h"
@@ -93,16 +94,21 @@ std::string cardText(const card& c) {
     return std::string{c.rank, c.suit};
 }
 
-Inspection readWith(const Bitmap& picture, bool asPage, bool primeHomeIcon = false) {
+Inspection readWith(const Bitmap& picture, const InspectOptions& options,
+                    bool primeHomeIcon = false) {
+    const bool asPage = options.asPage;
     Inspection out;
     const int extraW = asPage ? 16 : 0, extraH = asPage ? 93 : 0;
     fake::Desktop desktop(std::max(1920, picture.width() + extraW + 2 * kWindowAt.x),
                           std::max(1080, picture.height() + extraH + 2 * kWindowAt.y));
-    BmpFolderResources resources(KIVRO_GAME_TEMPLATES_DIR);
-    ImagingContext imaging(desktop, resources);
+    BmpFolderResources builtIn(KIVRO_GAME_TEMPLATES_DIR);
+    LayeredResources resources(options.templates, builtIn);
+    ImagingContext imaging(desktop, options.templates.empty()
+                                        ? static_cast<const Resources&>(builtIn)
+                                        : static_cast<const Resources&>(resources));
     EngineInputs inputs;
     PlayFlags flags;
-    GameScreen screen(desktop, imaging, desktop, desktop, inputs, flags);
+    GameScreen screen(desktop, imaging, desktop, desktop, inputs, flags, options.glyphTable);
 
     PicturePage page(picture);
     PictureWindow paint(picture);
@@ -134,7 +140,7 @@ Inspection readWith(const Bitmap& picture, bool asPage, bool primeHomeIcon = fal
     if (primeHomeIcon) {
         // An overlay hides the page's home icon; the program has seen the icon before the
         // overlay came, which this pass stands for.
-        page.showHomeIcon(resources.loadBitmap(kHomeIconId));
+        page.showHomeIcon(imaging.loadTemplate(kHomeIconId));
         screen.readScreenState();
         screen.readScreenState();
         page.showHomeIcon(Bitmap());
@@ -211,11 +217,12 @@ void label(Bitmap& image, std::string_view text, Point at, ColorRef ink) {
 
 }  // namespace
 
-Inspection inspectPicture(const Bitmap& picture, bool asPage) {
-    Inspection out = readWith(picture, asPage);
+Inspection inspectPicture(const Bitmap& picture, const InspectOptions& options) {
+    const bool asPage = options.asPage;
+    Inspection out = readWith(picture, options);
     if (out.anchorFound || picture.empty()) return out;
     if (asPage && !out.homeIconFound) {
-        Inspection primed = readWith(picture, asPage, true);
+        Inspection primed = readWith(picture, options, true);
         if (primed.located) {
             primed.why.push_back(
                 "read as an overlay over the page whose home icon it hides (the program reads it "
@@ -225,7 +232,7 @@ Inspection inspectPicture(const Bitmap& picture, bool asPage) {
     }
     // A page drawn larger than the templates (zoom, or display scaling): read it scaled back.
     for (int zoom : {110, 125, 150, 175, 200, 90, 80, 75, 67}) {
-        const Inspection z = readWith(scaled(picture, 100, zoom), asPage);
+        const Inspection z = readWith(scaled(picture, 100, zoom), options);
         if (z.anchorFound) {
             out.why.push_back("the page reads at about " + std::to_string(zoom) +
                               " % of the game's size: reset the browser's zoom (Ctrl+0) and set "
@@ -312,7 +319,8 @@ Bitmap annotate(const Inspection& r) {
         frame(out, e, rgb(0, 255, 0));
         // Elements sharing a rectangle get their names one under the other.
         Point at{e.left + 2, e.top + 2};
-        while (std::find(labels.begin(), labels.end(), at) != labels.end()) at.y += 10;
+        while (std::find(labels.begin(), labels.end(), at) != labels.end())
+            at.y += 10;
         labels.push_back(at);
         label(out, std::to_string(i) + " " + elementName(i), at, rgb(0, 255, 0));
     }

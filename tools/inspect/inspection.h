@@ -4,6 +4,8 @@
 // the program's own GameScreen, pass by pass, as the program would read it.
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,8 +37,21 @@ struct Inspection {
     Bitmap window;
 };
 
-// `asPage`: the picture shows the page area only; it is read inside a browser frame.
-Inspection inspectPicture(const Bitmap& picture, bool asPage);
+struct InspectOptions {
+    // The picture shows the page area only; it is read inside a browser frame.
+    bool asPage = false;
+    // Recalibration: a folder of <id>.bmp templates replacing the built-in ones, and a glyph
+    // table (empty: the built-in ones).
+    std::filesystem::path templates;
+    std::vector<int32_t> glyphTable;
+};
+
+Inspection inspectPicture(const Bitmap& picture, const InspectOptions& options);
+inline Inspection inspectPicture(const Bitmap& picture, bool asPage) {
+    InspectOptions options;
+    options.asPage = asPage;
+    return inspectPicture(picture, options);
+}
 
 // The reading as text, one item a line.
 std::string describe(const Inspection& inspection);

@@ -1,16 +1,19 @@
 // kivro-inspect: what the screen reader sees in a screenshot.
 //
-//   kivro-inspect [--page] FILE [--annotate OUT.png]
+//   kivro-inspect [--page] [--templates DIR] [--glyphs FILE] FILE [--annotate OUT.png]
 //
 // FILE is a PNG or BMP picture of the browser window (or of the whole screen); with --page it is
 // a picture of the page area alone and is read inside a browser frame. The program prints whether
 // the game is located (and if not, why), the screen, the origin, the screen-state text with the
 // element names, the hand, the board or the bonus board and the count of 21s. --annotate writes
-// the picture with what was looked at and what was read drawn on it.
+// the picture with what was looked at and what was read drawn on it. --templates and --glyphs
+// read with recalibrated templates (a folder of <id>.bmp) and glyph table (a text file), as the
+// program does when they lie beside it.
 
 #include <cstdio>
 #include <string>
 
+#include "imaging/glyph_table_file.h"
 #include "imaging/image_files.h"
 #include "inspection.h"
 #include "png_read.h"
@@ -18,7 +21,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: kivro-inspect [--page] FILE [--annotate OUT.png]\n");
+    std::fprintf(stderr,
+                 "usage: kivro-inspect [--page] [--templates DIR] [--glyphs FILE] FILE "
+                 "[--annotate OUT.png]\n");
     return 2;
 }
 
@@ -26,11 +31,21 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::string file, annotateTo;
-    bool asPage = false;
+    kivro::inspect::InspectOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--page") {
-            asPage = true;
+            options.asPage = true;
+        } else if (arg == "--templates" && i + 1 < argc) {
+            options.templates = argv[++i];
+        } else if (arg == "--glyphs" && i + 1 < argc) {
+            std::string problem;
+            const auto table = kivro::readGlyphTableFile(argv[++i], &problem);
+            if (!table) {
+                std::fprintf(stderr, "%s: %s\n", argv[i], problem.c_str());
+                return 1;
+            }
+            options.glyphTable = *table;
         } else if (arg == "--annotate" && i + 1 < argc) {
             annotateTo = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && file.empty()) {
@@ -46,7 +61,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", file.c_str(), why.c_str());
         return 1;
     }
-    const kivro::inspect::Inspection r = kivro::inspect::inspectPicture(picture, asPage);
+    const kivro::inspect::Inspection r = kivro::inspect::inspectPicture(picture, options);
     std::fputs(kivro::inspect::describe(r).c_str(), stdout);
     if (!annotateTo.empty() && !kivro::writePngFile(annotateTo, kivro::inspect::annotate(r))) {
         std::fprintf(stderr, "cannot write %s\n", annotateTo.c_str());
