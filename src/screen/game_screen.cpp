@@ -282,10 +282,10 @@ bool GameScreen::findGame() {
         Point at;
         const bool found =
             a.mismatchPercent == 0
-                ? imaging_.findResourceInRegion(gameWindow_, a.id, at, s.left, s.top, s.right,
-                                                s.bottom)
-                : imaging_.findResourceInRegionFuzzy(gameWindow_, a.id, at, s.left, s.top, s.right,
-                                                     s.bottom, a.mismatchPercent);
+                ? imaging_.findTemplateInRegion(gameWindow_, templateBitmap(a.id), at, s.left,
+                                                s.top, s.right, s.bottom)
+                : imaging_.findTemplateInRegionFuzzy(gameWindow_, templateBitmap(a.id), at, s.left,
+                                                     s.top, s.right, s.bottom, a.mismatchPercent);
         if (found) {
             anchorPoint_ = at;
             origin_ = {at.x + a.originOffset.x, at.y + a.originOffset.y};
@@ -326,9 +326,9 @@ bool GameScreen::check(Element position, int screen, const Rect& rect, Point* at
         const ColorToleranceScope scope(imaging_, c.tolerance);
         for (int id : c.templates) {
             Point p;
-            if (id != 0 &&
-                imaging_.findResourceInRegionFuzzy(gameWindow_, id, p, rect.left, rect.top,
-                                                   rect.right, rect.bottom, c.mismatchPercent)) {
+            if (id != 0 && imaging_.findTemplateInRegionFuzzy(gameWindow_, templateBitmap(id), p,
+                                                              rect.left, rect.top, rect.right,
+                                                              rect.bottom, c.mismatchPercent)) {
                 if (at) *at = p;
                 if (templateId) *templateId = id;
                 return true;
