@@ -3,8 +3,9 @@
 //   - a search pass while the game is not located (the page loading, no anchor anywhere), the
 //     window snapshot included; passes rotate through the six areas, so the mean covers all;
 //   - a pass once located (the 51 x 51 square around the last anchor), snapshot included;
-//   - a whole play-screen reading (pass, state text, hand, board, 21s); the reading alone is its
-//     difference to the located pass.
+//   - a whole play-screen reading (pass, state text, hand, board, 21s) of the same frame again,
+//     and of a new board each time (one card more); the reading alone is the difference to the
+//     located pass.
 // Each for the vector widths this processor has. A summary at the end gives the goals.
 
 #include <benchmark/benchmark.h>
@@ -39,17 +40,23 @@ Bitmap windowPicture(const Bitmap& page) {
     return w;
 }
 
+// Shows one picture, or the other after flip().
 class Picture : public fake::WindowHandler {
   public:
-    explicit Picture(Bitmap p) : picture_(std::move(p)) {}
+    explicit Picture(Bitmap p, Bitmap other = {}) : pictures_{std::move(p), std::move(other)} {}
     void paint(WindowHandle, Bitmap& image) override {
-        for (int y = 0; y < picture_.height() && y < image.height(); ++y)
-            std::memcpy(image.row(y), picture_.row(y),
-                        3 * static_cast<size_t>(std::min(image.width(), picture_.width())));
+        const Bitmap& picture = pictures_[shown_];
+        for (int y = 0; y < picture.height() && y < image.height(); ++y)
+            std::memcpy(image.row(y), picture.row(y),
+                        3 * static_cast<size_t>(std::min(image.width(), picture.width())));
+    }
+    void flip() {
+        if (!pictures_[1].empty()) shown_ ^= 1;
     }
 
   private:
-    Bitmap picture_;
+    Bitmap pictures_[2];
+    size_t shown_ = 0;
 };
 
 // The reader over a desktop showing one frame in a browser-classed window.
@@ -63,9 +70,10 @@ struct Bench {
     std::unique_ptr<Picture> picture;
     WindowHandle window{};
 
-    Bench(const Bitmap& page, int level) {
+    Bench(const Bitmap& page, int level, const Bitmap& other = {}) {
         imaging.setSearchLevel(static_cast<SimdLevel>(level));
-        picture = std::make_unique<Picture>(windowPicture(page));
+        picture = std::make_unique<Picture>(windowPicture(page),
+                                            other.empty() ? Bitmap() : windowPicture(other));
         fake::WindowSpec spec;
         spec.className = kChromeClass;
         spec.title = "Turbo 21 - Pogo";
@@ -79,11 +87,12 @@ Bitmap loadingFrame() {
     return s.render();
 }
 
-Bitmap boardFrame() {
+// The board after `cards` cards of a game.
+Bitmap boardFrame(int cards = 14) {
     sim::Simulator s(sim::quietOptions(6));
     sim::startGame(s);
     sim::dismissPopups(s);
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < cards; ++i)
         sim::playCard(s, sim::chooseColumn(s.game()));
     return s.render();
 }
@@ -133,6 +142,22 @@ void BM_PlayScreenReading(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayScreenReading)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// As the game goes on: every reading sees the board after one more card (two boards in turn),
+// so the areas that changed are searched again and the others are answered from the last one.
+void BM_PlayScreenReadingNewCard(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    if (!levelRuns(level)) return state.SkipWithError("not on this processor");
+    Bench b(boardFrame(14), level, boardFrame(15));
+    for (int i = 0; i < 8 && !b.screen.isGameLocated(); ++i)
+        b.screen.readScreenState();
+    for (auto _ : state) {
+        b.picture->flip();
+        benchmark::DoNotOptimize(b.screen.readScreenState());
+    }
+    if (b.screen.screenNumber() != SCREEN_PLAY) state.SkipWithError("not the play screen");
+}
+BENCHMARK(BM_PlayScreenReadingNewCard)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
 class Collector : public benchmark::ConsoleReporter {
   public:
     Collector() : ConsoleReporter(OO_Tabular) {}
@@ -163,12 +188,15 @@ void printSummary(const std::map<std::string, double>& t) {
         const std::string l = "/" + std::to_string(level);
         const double notLocated = get("BM_NotLocatedPass" + l);
         if (notLocated < 0) continue;
-        const double located = get("BM_LocatedPass" + l), reading = get("BM_PlayScreenReading" + l);
+        const double located = get("BM_LocatedPass" + l);
+        const double reading = get("BM_PlayScreenReading" + l);
+        const double newCard = get("BM_PlayScreenReadingNewCard" + l);
         std::printf(
-            "  %-5s not-located pass %.2f ms (goal <= 10 ms with SSE2), located pass "
-            "%.3f ms (goal <= 1 ms), play-screen reading after the pass %.3f ms (goal <= "
-            "2 ms)\n",
-            names[level], notLocated / 1000.0, located / 1000.0, (reading - located) / 1000.0);
+            "  %-5s not-located pass %.2f ms (goal <= 10 ms with SSE2); located pass %.3f "
+            "ms (goal <= 1 ms); play-screen reading after the pass (goal <= 2 ms): same "
+            "frame %.3f ms, a new card each time %.3f ms\n",
+            names[level], notLocated / 1000.0, located / 1000.0, (reading - located) / 1000.0,
+            (newCard - located) / 1000.0);
     }
 }
 

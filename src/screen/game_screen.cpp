@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/random.h"
+#include "imaging/capture.h"
 #include "imaging/glyph_table.h"
 #include "input/input_primitives.h"
 #include "resources/game_glyph_table.h"
@@ -17,6 +18,14 @@ namespace {
 const std::string kBlankStateText(kElementCount, '.');
 
 inline constexpr int kMaxPlaySpeed = 10;
+inline constexpr size_t kMaxCheckAnswers = 64;
+
+bool samePixels(const Bitmap& a, const Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.row(y), b.row(y), 3 * static_cast<size_t>(a.width())) != 0) return false;
+    return true;
+}
 
 bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
@@ -321,23 +330,45 @@ const Bitmap& GameScreen::templateBitmap(int id) {
 }
 
 bool GameScreen::check(Element position, int screen, const Rect& rect, Point* at, int* templateId) {
-    for (const ElementCheck& c : kElementChecks) {
-        if (c.position != index(position) || c.screen != screen) continue;
+    const ElementCheck* found = nullptr;
+    for (const ElementCheck& c : kElementChecks)
+        if (c.position == index(position) && c.screen == screen) found = &c;
+    assert(found && "an element check that the layout does not list");
+    if (!found) return false;
+    const ElementCheck& c = *found;
+
+    const Bitmap& snapshot = imaging_.windowSnapshot();
+    const CheckKey key{c.position, c.screen, rect, {snapshot.width(), snapshot.height()}};
+    Bitmap pixels = cropBitmap(snapshot, rect.left, rect.top, rect.right, rect.bottom);
+    auto reuse = checkAnswers_.find(key);
+    if (reuse != checkAnswers_.end() && samePixels(reuse->second.pixels, pixels)) {
+        const CheckAnswer& a = reuse->second;
+        if (a.found && at) *at = a.at;
+        if (a.found && templateId) *templateId = a.templateId;
+        return a.found;
+    }
+
+    CheckAnswer answer;
+    {
         const ColorToleranceScope scope(imaging_, c.tolerance);
         for (int id : c.templates) {
             Point p;
             if (id != 0 && imaging_.findTemplateInRegionFuzzy(gameWindow_, templateBitmap(id), p,
                                                               rect.left, rect.top, rect.right,
                                                               rect.bottom, c.mismatchPercent)) {
-                if (at) *at = p;
-                if (templateId) *templateId = id;
-                return true;
+                answer = {Bitmap(), true, p, id};
+                break;
             }
         }
-        return false;
     }
-    assert(!"an element check that the layout does not list");
-    return false;
+    if (answer.found && at) *at = answer.at;
+    if (answer.found && templateId) *templateId = answer.templateId;
+    // Bounded: a window moved around leaves answers for places the game no longer is.
+    if (checkAnswers_.size() >= kMaxCheckAnswers) checkAnswers_.clear();
+    answer.pixels = std::move(pixels);
+    const bool result = answer.found;
+    checkAnswers_[key] = std::move(answer);
+    return result;
 }
 
 void GameScreen::setState(Element position, bool shown) {

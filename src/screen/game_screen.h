@@ -17,6 +17,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/bitmap.h"
@@ -163,6 +164,28 @@ class GameScreen {
     Bitmap boardImage_;
     Rect boardRect_;
     std::map<int, Bitmap> templates_;
+
+    // The last answer of each element check with the pixels it was given: the same pixels give
+    // the same answer, and between two readings most element areas do not change.
+    struct CheckKey {
+        int position;
+        int screen;
+        Rect rect;
+        Size snapshot;
+        friend bool operator<(const CheckKey& a, const CheckKey& b) {
+            return std::tie(a.position, a.screen, a.rect.left, a.rect.top, a.rect.right,
+                            a.rect.bottom, a.snapshot.width, a.snapshot.height) <
+                   std::tie(b.position, b.screen, b.rect.left, b.rect.top, b.rect.right,
+                            b.rect.bottom, b.snapshot.width, b.snapshot.height);
+        }
+    };
+    struct CheckAnswer {
+        Bitmap pixels;
+        bool found = false;
+        Point at;
+        int templateId = 0;
+    };
+    std::map<CheckKey, CheckAnswer> checkAnswers_;
 };
 
 }  // namespace kivro
