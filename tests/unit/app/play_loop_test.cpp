@@ -93,7 +93,7 @@ TEST(PlayLoopMonitor, MonitoringShowsBoardAndHintAndRestsWhileTheBugReportIsOpen
 
     const WindowHandle report = w.desktop.createWindow(
         {"libBRDlg", "Send Bug Report", kWsVisible, Rect{10, 10, 300, 200}, rgb(255, 255, 255)});
-    const size_t reads = w.screen.readCalls;
+    const int reads = w.screen.readCalls;
     w.view.panes[PANE_STATUS] = "";
     w.desktop.runFor(2000);
     EXPECT_EQ(w.screen.readCalls, reads);
