@@ -1,0 +1,97 @@
+#include "ui/options_model.h"
+
+#include <cstdio>
+
+namespace kivro {
+
+std::string speedCaption(int position) {
+    char text[48];
+    std::snprintf(text, sizeof text, "Play Speed        %d  ", position);
+    return text;
+}
+
+void OptionsModel::show(AppSettings& settings) {
+    OptionsState& s = state_;
+    s.alwaysHint = settings.alwaysHint;
+    s.minimizeToTray = settings.minimizeToTray;
+    s.alwaysOnTop = settings.alwaysOnTop;
+    s.alwaysPlayAgain = settings.alwaysPlayAgain;
+    s.playSoundOnStart = settings.playSoundOnStart;
+    s.soundFile = settings.soundFile;
+    s.skipBonus = settings.skipBonus;
+    s.playTimeSelection =
+        settings.playTime >= 0 && settings.playTime < kPlayTimeItemCount ? settings.playTime : -1;
+    if (settings.playSpeed < kSpeedMin || settings.playSpeed > kSpeedMax) settings.playSpeed = 2;
+    s.speed = settings.playSpeed;
+    applyEnabling();
+    s.checkedStyle = settings.playStyle >= 0 && settings.playStyle <= 5 ? settings.playStyle : -1;
+}
+
+void OptionsModel::alwaysPlayAgainClicked(bool checked) {
+    const bool was = state_.alwaysPlayAgain;
+    state_.alwaysPlayAgain = checked;
+    state_.playTimeEnabled = checked;
+    // Without "play again" a time limit means nothing: the list goes back to "Never Stop".
+    if (was && !checked) state_.playTimeSelection = kNeverStopItem;
+}
+
+void OptionsModel::playTimeChosen(int selection) {
+    state_.playTimeSelection = selection >= 0 && selection < kPlayTimeItemCount ? selection : -1;
+    state_.alwaysPlayAgain = true;
+}
+
+void OptionsModel::playSoundClicked(bool checked) {
+    state_.playSoundOnStart = checked;
+    state_.soundControlsEnabled = checked;
+}
+
+void OptionsModel::sliderMoved(int position) {
+    if (position < kSpeedMin) position = kSpeedMin;
+    if (position > kSpeedMax) position = kSpeedMax;
+    state_.speed = position;
+}
+
+void OptionsModel::setDefaults() {
+    OptionsState& s = state_;
+    s.alwaysHint = true;
+    s.minimizeToTray = false;
+    s.alwaysOnTop = true;
+    s.alwaysPlayAgain = true;
+    s.playSoundOnStart = false;
+    s.soundFile = kDefaultSoundFile;
+    s.skipBonus = false;
+    s.playTimeSelection = kNeverStopItem;
+    s.speed = 2;
+    applyEnabling();
+    s.checkedStyle = 0;
+}
+
+OptionsValues OptionsModel::confirm(AppSettings& settings) const {
+    if (state_.checkedStyle >= 0 && state_.checkedStyle <= 5) {
+        settings.playStyle = state_.checkedStyle;
+    }
+    OptionsValues v;
+    v.speedPosition = state_.speed;
+    v.alwaysHint = state_.alwaysHint;
+    v.minimizeToTray = state_.minimizeToTray;
+    v.alwaysOnTop = state_.alwaysOnTop;
+    v.alwaysPlayAgain = state_.alwaysPlayAgain;
+    v.playTimeSelection = state_.playTimeSelection;
+    v.playSoundOnStart = state_.playSoundOnStart;
+    v.soundFile = state_.soundFile;
+    v.playStyle = settings.playStyle;
+    v.skipBonus = state_.skipBonus;
+    return v;
+}
+
+std::string OptionsModel::testSoundPath(const std::string& programFolder) const {
+    if (state_.soundFile.empty()) return {};
+    return resolveProgramPath(programFolder, state_.soundFile);
+}
+
+void OptionsModel::applyEnabling() {
+    state_.soundControlsEnabled = state_.playSoundOnStart;
+    state_.playTimeEnabled = state_.alwaysPlayAgain;
+}
+
+}  // namespace kivro
