@@ -51,6 +51,10 @@ inline constexpr int kCollapseHeight = 232;
 // for a skin of `skin` pixels; nothing when the template's own size stands (below 194, i.e. 96
 // DPI on both axes).
 std::optional<Size> highDpiWindowSize(int dpiSum, Size skin);
+// At 96 DPI the client area is the skin's size and the board display covers the skin's frame:
+// the pixel sizes the template gives with its own font, kept whatever font the system
+// substitutes.
+inline constexpr BoxRect kDisplayRect{8, 11, 8 + 212, 11 + 177};
 // The board display's place and size when the window is enlarged for high DPI.
 inline constexpr BoxRect kHighDpiDisplayRect{8, 11, 8 + 220, 11 + 180};
 

@@ -7,13 +7,12 @@ namespace kivro::win32 {
 
 HFONT createStatusFont(const char* face, int points, bool bold, bool italic) {
     return CreateFontA(-MulDiv(points, 96, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                       italic ? TRUE : FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, PROOF_QUALITY,
-                       0, face);
+                       italic ? TRUE : FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, PROOF_QUALITY, 0,
+                       face);
 }
 
 CSkinDialog::CSkinDialog(int templateId, int skinBitmapId, HINSTANCE module)
-    : Dialog(templateId, module),
-      skin_(LoadBitmapA(module, MAKEINTRESOURCEA(skinBitmapId))) {}
+    : Dialog(templateId, module), skin_(LoadBitmapA(module, MAKEINTRESOURCEA(skinBitmapId))) {}
 
 CSkinDialog::~CSkinDialog() {
     if (statusFont_) DeleteObject(statusFont_);
@@ -34,16 +33,16 @@ void CSkinDialog::initSkin() {
     expanded_ = true;
     GetClientRect(window(), &client_);
     panes_.layout(client_.right, client_.bottom);
-    // Pictures first, then the binding: the default button (Show Hint) keeps its lit look until
-    // the mouse has passed over it.
-    autoPlay_.loadBitmaps(module(), kAutoPlayFaces);
-    playHint_.loadBitmaps(module(), kPlayHintFaces);
-    showHint_.loadBitmaps(module(), kShowHintFaces);
-    collapse_.loadBitmaps(module(), kCollapseFaces);
+    // Bound first, then given their pictures; loading the pictures clears the default button's
+    // starting hover, so Show Hint never looks lit while it is disabled.
     autoPlay_.bind(item(IDC_AUTOPLAY_BTN));
     playHint_.bind(item(IDC_PLAYHINT_BTN));
     showHint_.bind(item(IDC_SHOWHINT_BTN));
     collapse_.bind(item(IDC_COLLAPSE_BTN));
+    autoPlay_.loadBitmaps(module(), kAutoPlayFaces);
+    playHint_.loadBitmaps(module(), kPlayHintFaces);
+    showHint_.loadBitmaps(module(), kShowHintFaces);
+    collapse_.loadBitmaps(module(), kCollapseFaces);
 }
 
 void CSkinDialog::onAutoPlayChanged(bool on) {
@@ -81,11 +80,16 @@ void CSkinDialog::toggleExpanded(bool autoPlayOn) {
 
 CBitmapBtn* CSkinDialog::buttonFor(int id) {
     switch (id) {
-        case IDC_AUTOPLAY_BTN: return &autoPlay_;
-        case IDC_PLAYHINT_BTN: return &playHint_;
-        case IDC_SHOWHINT_BTN: return &showHint_;
-        case IDC_COLLAPSE_BTN: return &collapse_;
-        default: return nullptr;
+        case IDC_AUTOPLAY_BTN:
+            return &autoPlay_;
+        case IDC_PLAYHINT_BTN:
+            return &playHint_;
+        case IDC_SHOWHINT_BTN:
+            return &showHint_;
+        case IDC_COLLAPSE_BTN:
+            return &collapse_;
+        default:
+            return nullptr;
     }
 }
 
@@ -115,7 +119,7 @@ void CSkinDialog::paintSkin() {
     EndPaint(window(), &ps);
 }
 
-INT_PTR CSkinDialog::onSkinMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+INT_PTR CSkinDialog::onSkinMessage(UINT message, WPARAM, LPARAM lParam, bool& handled) {
     handled = true;
     switch (message) {
         case WM_PAINT:

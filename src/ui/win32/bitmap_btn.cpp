@@ -35,7 +35,8 @@ bool CBitmapBtn::bind(HWND button) {
 void CBitmapBtn::loadBitmaps(HINSTANCE module, const ButtonFaces& faces) {
     deleteLooks();
     const int ids[4] = {faces.normal, faces.hover, faces.pressed, faces.disabled};
-    for (size_t i = 0; i < 4; ++i) looks_[i] = LoadBitmapA(module, MAKEINTRESOURCEA(ids[i]));
+    for (size_t i = 0; i < 4; ++i)
+        looks_[i] = LoadBitmapA(module, MAKEINTRESOURCEA(ids[i]));
     hover_ = false;
     if (window() && GetCapture() == window()) ReleaseCapture();
 }

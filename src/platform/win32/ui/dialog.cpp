@@ -53,7 +53,9 @@ void Dialog::setItemText(int id, const std::string& text) const {
     SetDlgItemTextA(window_, id, text.c_str());
 }
 
-bool Dialog::isChecked(int id) const { return IsDlgButtonChecked(window_, id) == BST_CHECKED; }
+bool Dialog::isChecked(int id) const {
+    return IsDlgButtonChecked(window_, id) == BST_CHECKED;
+}
 
 void Dialog::setChecked(int id, bool checked) const {
     CheckDlgButton(window_, id, checked ? BST_CHECKED : BST_UNCHECKED);

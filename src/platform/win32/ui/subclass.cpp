@@ -8,7 +8,9 @@ namespace {
 constexpr UINT_PTR kSubclassId = 0x4B56;  // one subclass of ours per window
 }
 
-Subclass::~Subclass() { detach(); }
+Subclass::~Subclass() {
+    detach();
+}
 
 bool Subclass::attach(HWND window) {
     detach();

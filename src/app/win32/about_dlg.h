@@ -1,0 +1,39 @@
+#pragma once
+// The About dialog (template 100): the program's name and rights, our web site and support
+// addresses drawn in blue over two hidden statics whose rectangles are hot spots (the hand cursor
+// over them, a click opens the page), and the warning and trademark notices in a small font.
+
+#include <windows.h>
+
+#include "platform/win32/ui/dialog.h"
+#include "ui/support.h"
+
+namespace kivro::win32 {
+
+inline constexpr const char* kAboutWarning =
+    "Warning: 21 Kivro reads the game from the screen and clicks for you. Use it where the "
+    "game's rules allow it; you alone answer for how you use it. It comes with no warranty.";
+inline constexpr const char* kAboutTrademark =
+    "Pogo and Turbo 21 are trademarks of their owners. 21 Kivro is an independent program and "
+    "is not made, endorsed or supported by them.";
+
+class CAboutDlg : public Dialog {
+  public:
+    explicit CAboutDlg(UrlOpener& urls, HINSTANCE module = GetModuleHandleA(nullptr));
+    ~CAboutDlg() override;
+
+    // The hot spots' rectangles in client coordinates.
+    RECT websiteSpot() const { return itemRect(1062); }
+    RECT supportSpot() const { return itemRect(1063); }
+
+  protected:
+    INT_PTR onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    void paint();
+    UrlOpener& urls_;
+    HFONT noticeFont_ = nullptr;  // made once with the window, deleted with it
+    HFONT linkFont_ = nullptr;
+};
+
+}  // namespace kivro::win32

@@ -1,0 +1,29 @@
+#include "app/win32/tray_icon.h"
+
+#include <cstring>
+
+namespace kivro::win32 {
+
+void TrayIcon::fill(HWND window, HICON icon, const char* tip) {
+    data_ = NOTIFYICONDATAA{};
+    data_.cbSize = sizeof(NOTIFYICONDATAA);
+    data_.hWnd = window;
+    data_.uID = kTrayIconId;
+    data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data_.uCallbackMessage = kTrayCallbackMessage;
+    data_.hIcon = icon;
+    strncpy(data_.szTip, tip, sizeof data_.szTip - 1);
+}
+
+bool TrayIcon::add() {
+    shown_ = shell_.notify(NIM_ADD, data_);
+    return shown_;
+}
+
+void TrayIcon::remove() {
+    // Harmless when the icon is not there.
+    shell_.notify(NIM_DELETE, data_);
+    shown_ = false;
+}
+
+}  // namespace kivro::win32
