@@ -3,8 +3,9 @@
 // shell busy) or forget it (the taskbar restarted); the window then must not stay hidden with no
 // way back, so adding reports its result and the icon can be added again.
 
-#include <shellapi.h>
 #include <windows.h>
+// (after windows.h, which it needs)
+#include <shellapi.h>
 
 namespace kivro::win32 {
 

@@ -1,8 +1,9 @@
 // The options dialog against a real settings file, and About's hot spots.
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
 #include <windows.h>
+// (after windows.h, which it needs)
+#include <commctrl.h>
 
 #include <fstream>
 #include <functional>
