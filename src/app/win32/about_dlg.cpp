@@ -34,6 +34,7 @@ void CAboutDlg::paint() {
 INT_PTR CAboutDlg::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
+            centreOnOwner(window());
             noticeFont_ = CreateFontA(11, 5, 0, 0, 200, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
                                       PROOF_QUALITY, 0, "Arial");
             LOGFONTA lf{};

@@ -358,8 +358,10 @@ bool CTalvexDlg::View::isOverAutoPlayButton(Point screen) const {
 }
 
 void CTalvexDlg::View::releaseMouseCapture() {
-    HWND captured = GetCapture();
-    if (captured && GetParent(captured) == dlg_.window()) ReleaseCapture();
+    for (CBitmapBtn* b : {&dlg_.autoPlayButton(), &dlg_.playHintButton(), &dlg_.showHintButton(),
+                          &dlg_.collapseButton()}) {
+        if (b->hover() || GetCapture() == b->window()) b->leave();
+    }
 }
 
 }  // namespace kivro::win32

@@ -41,6 +41,12 @@ void CBitmapBtn::loadBitmaps(HINSTANCE module, const ButtonFaces& faces) {
     if (window() && GetCapture() == window()) ReleaseCapture();
 }
 
+void CBitmapBtn::leave() {
+    hover_ = false;
+    if (window() && GetCapture() == window()) ReleaseCapture();
+    if (window()) InvalidateRect(window(), nullptr, TRUE);
+}
+
 ButtonLook CBitmapBtn::lookFor(UINT itemState) const {
     return chooseButtonLook((itemState & ODS_SELECTED) != 0, hover_,
                             (itemState & ODS_DISABLED) != 0);

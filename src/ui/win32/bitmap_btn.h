@@ -23,6 +23,8 @@ class CBitmapBtn : public Subclass {
     // Deletes the four pictures held and loads four bitmap resources; clears hover and gives the
     // mouse capture back. A missing resource leaves that look blank.
     void loadBitmaps(HINSTANCE module, const ButtonFaces& faces);
+    // The mouse is taken to be gone: hover off, the capture given back, the button redrawn.
+    void leave();
     // Paints one look (the dialog forwards its WM_DRAWITEM here).
     void drawItem(const DRAWITEMSTRUCT& item) const;
 

@@ -1,34 +1,48 @@
 #include "ui/win32/board_feed.h"
 
-#include "resources/resource_ids.h"
-
 namespace kivro::win32 {
 
 BoardFeed::BoardFeed(const Resources& resources, const Engine& engine, const GameScreen& screen,
                      const AppSettings& settings)
-    : resources_(resources),
-      engine_(engine),
-      screen_(screen),
-      settings_(settings),
-      skin_(resources.loadBitmap(IDB_SKIN)) {}
+    : engine_(engine), screen_(screen), settings_(settings), model_(resources) {}
 
-Bitmap BoardFeed::compose(Size size) const {
-    // The skin under the control (it sits at (8, 11) of the skin), so the frame looks whole.
-    Bitmap picture(size.width, size.height);
-    if (picture.empty()) return picture;
-    for (int y = 0; y < size.height; ++y) {
-        for (int x = 0; x < size.width; ++x)
-            picture.setPixel(x, y, skin_.pixel(x + 8, y + 11));
+void BoardFeed::setMoves(const MoveList& moves) {
+    model_.setMoves(moves, engine_.resultPoint(), screen_.boardRect());
+}
+
+DisplayScene BoardFeed::scene() const {
+    DisplayScene s;
+    for (int i = 0; i < kElementCount; ++i) {
+        const Bitmap& picture = screen_.elementImage(static_cast<Element>(i));
+        s.elementImages[static_cast<size_t>(i)] = picture.empty() ? nullptr : &picture;
     }
-    return picture;
+    s.boardImage = screen_.boardImage().empty() ? nullptr : &screen_.boardImage();
+    s.boardRect = screen_.boardRect();
+    s.unseen = &engine_.unseen();
+    s.alwaysHint = settings_.alwaysHint;
+    return s;
+}
+
+std::vector<KivroDisplay::Text> statisticsTexts(int average21s, int best21s) {
+    std::vector<KivroDisplay::Text> texts;
+    for (const auto& t : DisplayModel::statisticsTexts(average21s, best21s)) {
+        texts.push_back({POINT{t.at.x, t.at.y}, t.text});
+    }
+    return texts;
 }
 
 KivroDisplay::Feed BoardFeed::feed(std::function<GameStatistics()> statistics) {
     KivroDisplay::Feed f;
-    f.compose = [this](Size size) { return compose(size); };
-    f.showStatistics = [this] { return !boardText_.empty(); };
-    f.average21s = [statistics] { return statistics().average21s; };
-    f.best21s = [statistics] { return statistics().best21s; };
+    f.compose = [this](Size size) {
+        Bitmap picture(size.width, size.height);
+        if (!picture.empty()) model_.compose(picture, scene());
+        return picture;
+    };
+    f.texts = [this, statistics] {
+        if (model_.boardText().empty()) return std::vector<KivroDisplay::Text>{};
+        const GameStatistics s = statistics();
+        return statisticsTexts(s.average21s, s.best21s);
+    };
     return f;
 }
 

@@ -3,9 +3,25 @@
 #include <string>
 
 #include "platform/win32/gdi_bitmap.h"
+#include "platform/win32/scoped_gdi.h"
 #include "ui/win32/buffer_dc.h"
 
 namespace kivro::win32 {
+
+KivroDisplay::~KivroDisplay() {
+    detach();
+    if (font_) DeleteObject(font_);
+}
+
+bool KivroDisplay::bind(HWND control) {
+    // A small bold face reads well in white on the dark panel (a memory context's own font is
+    // the large system font).
+    if (!font_) {
+        font_ = CreateFontA(-13, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                            PROOF_QUALITY, 0, "Arial");
+    }
+    return attach(control);
+}
 
 void KivroDisplay::refresh() {
     if (window()) InvalidateRect(window(), nullptr, TRUE);
@@ -27,16 +43,14 @@ void KivroDisplay::paint() {
             dc, 0, 0, static_cast<DWORD>(picture.width()), static_cast<DWORD>(picture.height()), 0,
             0, 0, static_cast<UINT>(picture.height()), picture.data(), &info, DIB_RGB_COLORS);
     }
-    if (feed_.showStatistics && feed_.showStatistics()) {
-        SetTextColor(dc, RGB(255, 255, 255));
-        SetBkMode(dc, TRANSPARENT);
-        auto text = [dc](POINT at, const std::string& s) {
-            TextOutA(dc, at.x, at.y, s.c_str(), static_cast<int>(s.size()));
-        };
-        text(kAverageLabelAt, "Avg 21s");
-        text(kAverageValueAt, std::to_string(feed_.average21s ? feed_.average21s() : 0));
-        text(kBestLabelAt, "Best");
-        text(kBestValueAt, std::to_string(feed_.best21s ? feed_.best21s() : 0));
+    if (!feed_.texts) return;
+    const std::vector<Text> texts = feed_.texts();
+    if (texts.empty()) return;
+    ScopedSelectObject font(dc, font_);
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, TRANSPARENT);
+    for (const Text& t : texts) {
+        TextOutA(dc, t.at.x, t.at.y, t.text.c_str(), static_cast<int>(t.text.size()));
     }
 }
 

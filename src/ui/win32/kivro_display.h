@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/bitmap.h"
 #include "platform/win32/ui/subclass.h"
@@ -19,17 +20,22 @@ class KivroDisplay : public Subclass {
   public:
     // What is shown: the composed picture for the control's size (called once per paint), and
     // the statistics. The texts are drawn only while a board text is shown.
+    struct Text {
+        POINT at;
+        std::string text;
+    };
     struct Feed {
+        // The picture for the control's size (called once per paint).
         std::function<Bitmap(Size)> compose;
-        std::function<bool()> showStatistics;
-        std::function<int()> average21s;
-        std::function<int()> best21s;
+        // The texts written over it in white; none while no board text is shown.
+        std::function<std::vector<Text>()> texts;
     };
 
     KivroDisplay() = default;
-    ~KivroDisplay() override = default;
     void setFeed(Feed feed) { feed_ = std::move(feed); }
-    bool bind(HWND control) { return attach(control); }
+    // Binds the static and gives it the statistics' font.
+    bool bind(HWND control);
+    ~KivroDisplay() override;
     // Repaints the control (the board text or the moves changed).
     void refresh();
     int paintCount() const { return paints_; }
@@ -40,13 +46,8 @@ class KivroDisplay : public Subclass {
   private:
     void paint();
     Feed feed_;
+    HFONT font_ = nullptr;
     int paints_ = 0;
 };
-
-// The statistics' places and texts, in display pixels.
-inline constexpr POINT kAverageLabelAt{155, 70};
-inline constexpr POINT kAverageValueAt{171, 90};
-inline constexpr POINT kBestLabelAt{160, 130};
-inline constexpr POINT kBestValueAt{171, 150};
 
 }  // namespace kivro::win32

@@ -21,6 +21,7 @@ INT_PTR CProgramOptions::runModal(HWND owner) {
 }
 
 void CProgramOptions::init() {
+    centreOnOwner(window());
     HWND combo = item(IDC_PLAY_TIME);
     for (const char* text : kPlayTimeItems) {
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
@@ -99,7 +100,8 @@ INT_PTR CProgramOptions::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             init();
-            return TRUE;
+            SetFocus(item(IDOK));
+            return FALSE;  // the focus is set: on OK, not on the first check box
         case WM_HSCROLL:
             if (reinterpret_cast<HWND>(lParam) == item(IDC_SPEED_SLIDER)) updateCaption();
             return FALSE;

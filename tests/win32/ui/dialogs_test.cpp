@@ -43,17 +43,19 @@ struct OptionsRun {
     }
 };
 
+std::vector<std::string> played;
+
 INT_PTR runOptions(AppSettings& settings, const std::string& ini, int& marks,
                    std::function<void(HWND)> act) {
     Win32ProfileFile file;
-    win32::CProgramOptions::Actions actions{[&](const OptionsValues& v) {
-                                                CConfig config(file, ini);
-                                                return saveSettings(v, config);
-                                            },
-                                            [&] { ++marks; },
-                                            {},
-                                            {},
-                                            [] { return std::string("C:\\kivro"); }};
+    win32::CProgramOptions::Actions actions{
+        [&](const OptionsValues& v) {
+            CConfig config(file, ini);
+            return saveSettings(v, config);
+        },
+        [&] { ++marks; }, [](const std::string& path) { played.push_back(path); },
+        [](HWND) -> std::optional<std::string> { return std::string("D:\\sounds\\ding.wav"); },
+        [] { return std::string("C:\\kivro"); }};
     win32::CProgramOptions dialog(settings, actions, nullptr, nullptr);
     OptionsRun::act = std::move(act);
     SetTimer(nullptr, 0, 50, OptionsRun::tick);
@@ -106,6 +108,13 @@ TEST(OptionsDialog, ShowsDefaultsAndOkWritesTheFile) {
         EXPECT_EQ(text(dlg, IDC_SPEED_GROUP), "Play Speed        7  ");
         click(dlg, IDC_PLAY_SOUND_ON_START);
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, IDC_TEST_SOUND)));
+        // Test sound plays the file against the program's folder; an empty box plays nothing.
+        click(dlg, IDC_TEST_SOUND);
+        SetDlgItemTextA(dlg, IDC_SOUND_FILE, "");
+        click(dlg, IDC_TEST_SOUND);
+        // Browse puts the chosen file's full path in the box.
+        click(dlg, IDC_BROWSE_SOUND);
+        EXPECT_EQ(text(dlg, IDC_SOUND_FILE), "D:\\sounds\\ding.wav");
         click(dlg, IDC_STYLE_FIVE_CARD);
         click(dlg, IDOK);
     });
@@ -118,6 +127,8 @@ TEST(OptionsDialog, ShowsDefaultsAndOkWritesTheFile) {
     EXPECT_NE(written.find("PlaySpeed:=7"), std::string::npos) << written;
     EXPECT_NE(written.find("PlaySoundOnStart2:=1"), std::string::npos) << written;
     EXPECT_NE(written.find("PlayTime:=6"), std::string::npos) << written;
+    EXPECT_NE(written.find("SoundFile:=D:\\sounds\\ding.wav"), std::string::npos) << written;
+    EXPECT_EQ(played, (std::vector<std::string>{"C:\\kivro\\Marvolt.wav"}));
     DeleteFileA(ini.c_str());
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "../gdi_room.h"
+#include "engine/unseen_deck.h"
 #include "platform/win32/resources_win32.h"
+#include "ui/display_model.h"
+#include "ui/win32/board_feed.h"
 #include "ui_harness.h"
 
 namespace kivro::test {
@@ -107,6 +110,13 @@ TEST(MainWindow, ButtonLooksFromTheScreen) {
     SendMessageA(h.item(IDC_PLAYHINT_BTN), WM_MOUSEMOVE, 0, MAKELPARAM(-300, -300));
     EXPECT_NE(GetCapture(), h.item(IDC_PLAYHINT_BTN));
     EXPECT_TRUE(shows(IDC_PLAYHINT_BTN, kPlayHintFaces.normal));
+    // The play loop's switch-on lets the capture go, so its cursor move and clicks reach the
+    // desktop.
+    SendMessageA(h.item(IDC_AUTOPLAY_BTN), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(GetCapture(), h.item(IDC_AUTOPLAY_BTN));
+    h.dialog->view().releaseMouseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(h.dialog->autoPlayButton().hover());
     // STOP and the disabled hint buttons while auto-play runs.
     h.command(IDC_AUTOPLAY_BTN);
     EXPECT_TRUE(shows(IDC_AUTOPLAY_BTN, kStopFaces.normal));
@@ -118,6 +128,15 @@ TEST(MainWindow, ButtonLooksFromTheScreen) {
     // Expand.
     h.command(IDC_COLLAPSE_BTN);
     EXPECT_TRUE(shows(IDC_COLLAPSE_BTN, kExpandFaces.normal));
+}
+
+// The buttons show the system's hand cursor.
+TEST(MainWindow, ButtonsShowTheHand) {
+    MainWindowHarness h;
+    SendMessageA(h.item(IDC_AUTOPLAY_BTN), WM_SETCURSOR,
+                 reinterpret_cast<WPARAM>(h.item(IDC_AUTOPLAY_BTN)),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
 }
 
 TEST(MainWindow, CollapseAndExpandTwiceRestoreEveryPosition) {
@@ -149,6 +168,18 @@ TEST(MainWindow, CollapseAndExpandTwiceRestoreEveryPosition) {
         EXPECT_FALSE(IsWindowVisible(h.item(IDC_DISPLAY)));
         EXPECT_FALSE(IsWindowEnabled(h.item(IDC_SHOWHINT_BTN)));
         EXPECT_EQ(h.dialog->itemText(IDC_COLLAPSE_BTN), "Expand");
+        if (round == 0) {
+            // The collapsed window shows the skin from its row 232: its left edge, pixel for
+            // pixel.
+            win32::Win32Resources resources;
+            const Bitmap skin = resources.loadBitmap(IDB_SKIN);
+            const Bitmap seen = capture(h.window());
+            int differing = 0;
+            for (int y = 0; y < seen.height(); ++y) {
+                differing += seen.pixel(2, y) != skin.pixel(2, y + kCollapseHeight);
+            }
+            EXPECT_EQ(differing, 0);
+        }
         // Auto-play stopping while collapsed leaves Show Hint disabled.
         h.command(IDC_AUTOPLAY_BTN);
         h.command(IDC_AUTOPLAY_BTN);
@@ -252,6 +283,35 @@ TEST(MainWindow, EnterPressesShowHintAndCommandsReachTheController) {
     EXPECT_EQ(h.controller->timers.front(), 104u);
 }
 
+// Options from the menu: owned by the main window, whole inside the work area although the main
+// window sits at the screen's right edge; Cancel tells the controller nothing.
+TEST(MainWindow, OptionsFromTheMenuStayOnScreen) {
+    MainWindowHarness h;
+    static RECT seen;
+    static HWND owner;
+    seen = RECT{};
+    owner = nullptr;
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        HWND dlg = FindWindowA(nullptr, "Program options");
+        if (!dlg) return;
+        KillTimer(nullptr, id);
+        GetWindowRect(dlg, &seen);
+        owner = GetWindow(dlg, GW_OWNER);
+        SendMessageA(GetDlgItem(dlg, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    h.command(ID_PROGRAM_OPTIONS);
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(owner, h.window());
+    EXPECT_GT(seen.right - seen.left, 0);
+    EXPECT_GE(seen.left, work.left);
+    EXPECT_LE(seen.right, work.right);
+    EXPECT_GE(seen.top, work.top);
+    EXPECT_LE(seen.bottom, work.bottom);
+    EXPECT_EQ(h.controller->optionsConfirmed, 0);
+    EXPECT_TRUE(h.saved.empty());
+}
+
 TEST(MainWindow, QueryMessageAnswersWhatThePanesShow) {
     MainWindowHarness h;
     auto ask = [&](int item) -> std::string {
@@ -287,6 +347,52 @@ TEST(MainWindow, MenuPagesGoThroughTheUrlOpener) {
     EXPECT_EQ(h.urls.opened[3], kHelpUrl);
     EXPECT_EQ(h.urls.opened[4], std::string(kBugReportUrl) + "?topic=hlpmenu");
     EXPECT_EQ(h.dialog->panes().text(PANE_INFO), " ");
+}
+
+// The board display copies the model's picture to the screen pixel for pixel, and writes the
+// statistics over it in white.
+TEST(BoardDisplay, ShowsTheComposedPictureAndTheStatistics) {
+    win32::Win32Resources resources;
+    DisplayModel model(resources);
+    UnseenDeck deck;
+    DisplayScene scene;
+    scene.unseen = &deck;
+    model.setBoardText(std::string(26, '.'));
+    bool withTexts = false;
+    win32::KivroDisplay::Feed feed;
+    feed.compose = [&](Size size) {
+        Bitmap picture(size.width, size.height);
+        model.compose(picture, scene);
+        return picture;
+    };
+    feed.texts = [&] {
+        return withTexts ? win32::statisticsTexts(7, 12) : std::vector<win32::KivroDisplay::Text>{};
+    };
+    MainWindowHarness h(feed);
+    InvalidateRect(h.item(IDC_DISPLAY), nullptr, FALSE);
+    UpdateWindow(h.item(IDC_DISPLAY));
+    const Bitmap seen = capture(h.item(IDC_DISPLAY));
+    Bitmap expected(seen.width(), seen.height());
+    model.compose(expected, scene);
+    ASSERT_EQ(seen.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 0; x < seen.width(); ++x)
+            differing += seen.pixel(x, y) != expected.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    // The statistics: white text where the picture had none.
+    withTexts = true;
+    InvalidateRect(h.item(IDC_DISPLAY), nullptr, FALSE);
+    UpdateWindow(h.item(IDC_DISPLAY));
+    const Bitmap lettered = capture(h.item(IDC_DISPLAY));
+    int white = 0;
+    for (int y = 70; y < 165 && y < lettered.height(); ++y) {
+        for (int x = 150; x < 205 && x < lettered.width(); ++x) {
+            white += lettered.pixel(x, y) == 0xFFFFFF && expected.pixel(x, y) != 0xFFFFFF;
+        }
+    }
+    EXPECT_GT(white, 40);
 }
 
 TEST(MainWindow, NoGdiObjectLostOverManyPaintsAndToggles) {

@@ -1,22 +1,116 @@
-// Pictures of the user interface for the documentation: the main window expanded, collapsed and
-// during play, the options dialog and About, each written as a BMP into the folder given.
+// Pictures of the user interface for the documentation, taken from the real program: kivro.exe
+// beside turbo21-sim.exe on one screen. The main window monitoring the game (expanded), during
+// auto-play, collapsed, the options dialog and About, each cut from the screen into a PNG in the
+// folder given.
+//   ui_screenshots KIVRO_EXE SIM_EXE OUT_FOLDER
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
-#include "app/win32/about_dlg.h"
+#include "desktop_driver.h"
 #include "imaging/image_files.h"
+#include "resources/resource_ids.h"
 #include "ui_harness.h"
 
 using namespace kivro;
-using namespace kivro::test;
+
+namespace {
+
+bool shoot(HWND window, const std::string& path) {
+    if (!window) {
+        std::fprintf(stderr, "ui_screenshots: no window for %s\n", path.c_str());
+        return false;
+    }
+    SetForegroundWindow(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    demo::waitFor([] { return false; }, 300);
+    const bool ok = writePngFile(path, test::captureFrame(window));
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
+    return ok;
+}
+
+HWND openDialog(HWND main, int command, const char* title) {
+    PostMessageA(main, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    HWND found = nullptr;
+    demo::waitFor([&] { return (found = FindWindowA(nullptr, title)) != nullptr; }, 10000);
+    // Let it finish drawing: it belongs to another process.
+    demo::waitFor([] { return false; }, 1500);
+    return found;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : ".";
-    MainWindowHarness h;
-    h.dialog->view().setBoardText("..........................");
-    pump(200);
-    writePngFile(out + "/main_expanded.png", captureFrame(h.window()));
-    return 0;
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: ui_screenshots KIVRO_EXE SIM_EXE OUT_FOLDER\n");
+        return 2;
+    }
+    const std::string out = demo::windowsPath(argv[3]);
+    CreateDirectoryA(out.c_str(), nullptr);
+    const std::string run = demo::tempFolder() + "\\kivro-shots";
+    CreateDirectoryA(run.c_str(), nullptr);
+    const std::string exe = run + "\\kivro.exe";
+    if (!CopyFileA(demo::windowsPath(argv[1]).c_str(), exe.c_str(), FALSE) ||
+        !demo::writeSettings(run, 0, 1, true)) {
+        std::fprintf(stderr, "ui_screenshots: cannot prepare %s\n", run.c_str());
+        return 3;
+    }
+    demo::Program sim;
+    const std::string log = run + "\\sim-log.txt";
+    if (!sim.start(demo::windowsPath(argv[2]), {"--seed", "11", "--log", log}) ||
+        !sim.findWindow("Turbo 21 - Pogo Games", "Chrome_WidgetWin_1", 30000)) {
+        std::fprintf(stderr, "ui_screenshots: no simulator\n");
+        return 3;
+    }
+    demo::Program kivro;
+    if (!kivro.start(exe, {}, run)) return 3;
+    const demo::KivroWindow window(kivro.findWindow(demo::kKivroTitle, {}, 30000));
+    if (!window.valid()) return 3;
+    HWND main = window.handle();
+    int failures = 0;
+
+    demo::waitFor([&] { return window.pane(0) == "Monitoring game..."; }, 20000);
+    demo::waitFor([] { return false; }, 1500);
+    failures += !shoot(main, out + "\\main-expanded.png");
+
+    window.clickButton(IDC_AUTOPLAY_BTN);
+    demo::SimLog simLog(log);
+    // A few moves into the second game, so the statistics have a game to show.
+    demo::waitFor([&] { return simLog.update().gamesEnded >= 1; }, 400000);
+    const int placed = simLog.update().cardsPlaced;
+    demo::waitFor([&] { return simLog.update().cardsPlaced >= placed + 10; }, 120000);
+    failures += !shoot(main, out + "\\main-playing.png");
+    {
+        // The whole desktop: the game and the assistant beside it.
+        demo::saveDesktopBmp(run + "\\desktop.bmp");
+        const Bitmap desktop = readBmpFile(run + "\\desktop.bmp");
+        failures += !writePngFile(out + "\\desktop-playing.png", desktop);
+    }
+    window.clickButton(IDC_AUTOPLAY_BTN);
+    demo::waitFor([&] { return window.query(demo::kQueryAutoPlayOn) == "0"; }, 10000);
+
+    window.clickButton(IDC_COLLAPSE_BTN);
+    demo::waitFor([] { return false; }, 800);
+    failures += !shoot(main, out + "\\main-collapsed.png");
+    window.clickButton(IDC_COLLAPSE_BTN);
+    demo::waitFor([] { return false; }, 500);
+
+    if (HWND options = openDialog(main, ID_PROGRAM_OPTIONS, "Program options")) {
+        failures += !shoot(options, out + "\\options.png");
+        PostMessageA(options, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    } else {
+        ++failures;
+    }
+    demo::waitFor([] { return false; }, 500);
+    if (HWND about = openDialog(main, ID_HELP_ABOUT, "About 21 Kivro")) {
+        failures += !shoot(about, out + "\\about.png");
+        PostMessageA(about, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+    } else {
+        ++failures;
+    }
+    demo::waitFor([] { return false; }, 500);
+    kivro.stop();
+    sim.stop();
+    return failures == 0 ? 0 : 1;
 }

@@ -117,7 +117,7 @@ struct MainWindowHarness {
     std::string boardText;
     std::unique_ptr<win32::CTalvexDlg> dialog;
 
-    MainWindowHarness() {
+    explicit MainWindowHarness(win32::KivroDisplay::Feed feed = {}) {
         win32::CTalvexDlg::Services services{
             urls,
             tray,
@@ -135,7 +135,7 @@ struct MainWindowHarness {
                                             {},
                                             {},
                                             [] { return std::string("C:\\kivro"); }},
-            {},
+            std::move(feed),
             [this](const std::string& text) { boardText = text; },
             {},
         };

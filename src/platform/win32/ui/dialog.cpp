@@ -4,6 +4,30 @@
 
 namespace kivro::win32 {
 
+void centreOnOwner(HWND window) {
+    RECT frame{};
+    if (!GetWindowRect(window, &frame)) return;
+    HWND owner = GetWindow(window, GW_OWNER);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(owner ? owner : window, MONITOR_DEFAULTTOPRIMARY),
+                         &monitor)) {
+        return;
+    }
+    const RECT work = monitor.rcWork;
+    RECT around = work;
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);
+    const int w = frame.right - frame.left;
+    const int h = frame.bottom - frame.top;
+    int x = (around.left + around.right - w) / 2;
+    int y = (around.top + around.bottom - h) / 2;
+    if (x + w > work.right) x = work.right - w;
+    if (y + h > work.bottom) y = work.bottom - h;
+    if (x < work.left) x = work.left;
+    if (y < work.top) y = work.top;
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 Dialog::~Dialog() {
     // A modeless window outliving its object would call into freed memory.
     if (window_ && !modal_) {

@@ -10,6 +10,10 @@
 
 namespace kivro::win32 {
 
+// Centres a window over its owner (or the work area when it has none) and keeps it inside the
+// work area of the owner's monitor, so a dialog of a window at the screen's edge stays whole.
+void centreOnOwner(HWND window);
+
 class Dialog {
   public:
     explicit Dialog(int templateId, HINSTANCE module = GetModuleHandleA(nullptr))
