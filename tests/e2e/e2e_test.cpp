@@ -75,7 +75,9 @@ class E2eTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (kivro.running()) EXPECT_TRUE(kivro.stop()) << "kivro did not close on WM_CLOSE";
+        if (kivro.running()) {
+            EXPECT_TRUE(kivro.stop()) << "kivro did not close on WM_CLOSE";
+        }
         sim.stop();
         EXPECT_FALSE(leftButtonDown()) << "a mouse button was left down";
     }
@@ -183,7 +185,9 @@ TEST_F(E2eTest, ACoveringWindowIsPushedBackAndAClosedGameTakesNoClick) {
     // Opened again: found again, and auto-play, switched on again, plays.
     startSim(9);
     ASSERT_TRUE(waitFor([&] { return window.pane(0) == "Monitoring game..."; }, kFoundMs));
-    if (window.query(kQueryAutoPlayOn) != "1") ASSERT_TRUE(window.clickButton(kAutoPlay));
+    if (window.query(kQueryAutoPlayOn) != "1") {
+        ASSERT_TRUE(window.clickButton(kAutoPlay));
+    }
     EXPECT_TRUE(waitLog([](const SimTruth& t) { return t.clicks >= 2; }, 60000));
     EXPECT_EQ(log.update().wrongClicks, 0);
 }
