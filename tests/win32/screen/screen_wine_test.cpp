@@ -210,8 +210,16 @@ TEST(ScreenOnWine, PicksTheSimulatorAmongDecoysPreparesItReadsItAndPlaysACard) {
                    sim.logHas({"kind=ZoomChanged", "count=100"});
         },
         30000);
-    ASSERT_TRUE(ready) << "screen " << screen.screenNumber() << " window "
-                       << (screen.gameWindow() == fromHwnd(sim.window));
+    RECT client{};
+    GetClientRect(FindWindowExA(sim.window, nullptr, "Chrome_RenderWidgetHostHWND", nullptr),
+                  &client);
+    ASSERT_TRUE(ready) << "screen " << screen.screenNumber() << " located "
+                       << screen.isGameLocated() << " window "
+                       << (screen.gameWindow() == fromHwnd(sim.window)) << " page " << client.right
+                       << "x" << client.bottom << " zoom reset "
+                       << sim.logHas({"kind=ZoomChanged", "count=100"}) << " pending "
+                       << screen.zoomResetPending() << " foreground "
+                       << (GetForegroundWindow() == sim.window);
     EXPECT_EQ(screen.gameWindow(), fromHwnd(sim.window));
 
     // The same simulator here: what the page shows.
@@ -225,8 +233,16 @@ TEST(ScreenOnWine, PicksTheSimulatorAmongDecoysPreparesItReadsItAndPlaysACard) {
     const Point offset{pageAt.x - outer.left, pageAt.y - outer.top};
     // The cursor away from the page, so that nothing shows lit.
     SetCursorPos(outer.right + 50, outer.bottom + 50);
-    Sleep(300);
-    screen.readScreenState();
+    // A capture taken while the other program repaints its page may miss the anchor for a
+    // pass; the next passes find it again, as the monitor's do.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            screen.readScreenState();
+            return screen.screenNumber() == SCREEN_PLAY && screen.isGameLocated() &&
+                   screen.screenStateText() == t.stateText;
+        },
+        5000))
+        << screen.screenNumber() << " " << screen.screenStateText();
     EXPECT_EQ(screen.getOrigin(), (Point{t.origin.x + offset.x, t.origin.y + offset.y}));
     EXPECT_EQ(screen.screenStateText(), t.stateText);
     const mainType& p = inputs.currentPosition;
@@ -256,10 +272,15 @@ TEST(ScreenOnWine, PicksTheSimulatorAmongDecoysPreparesItReadsItAndPlaysACard) {
             return sim.logHas({"kind=CardPlaced", "index=2", cardPart});
         },
         5000));
-    POINT after;
-    GetCursorPos(&after);
-    EXPECT_EQ(after.x, before.x);
-    EXPECT_EQ(after.y, before.y);
+    // Injected moves reach the cursor a moment after they are sent.
+    POINT after{};
+    EXPECT_TRUE(waitFor(
+        [&] {
+            GetCursorPos(&after);
+            return after.x == before.x && after.y == before.y;
+        },
+        2000))
+        << after.x << "," << after.y << " instead of " << before.x << "," << before.y;
     EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
 }
 
