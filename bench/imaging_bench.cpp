@@ -24,6 +24,7 @@
 #include "imaging/matching.h"
 #include "imaging/text_recog.h"
 #include "oracle.h"
+#include "screen/template_id.h"
 
 #ifdef KIVRO_BENCH_OPENCV
 #include <opencv2/core.hpp>
@@ -133,14 +134,19 @@ struct Check {
     int percent;
 };
 
-// The checks of one pass, in the order the game search makes them.
+// The checks of one pass, in the order the game search makes them: the home icon, then nine
+// made-up anchors (resource ids 1 to 9) none of which the picture shows.
 const std::vector<Check> kPass = {
-    {988, {10, 150, 70, 455}, 35, 10},  // home icon strip, 61 x 306
-    {226, {0, 0, 639, 511}, 25, 7},    {243, {0, 0, 639, 511}, 30, 10},
-    {244, {0, 0, 639, 511}, 45, 15},   {166, {0, 0, 639, 511}, 35, 12},
-    {167, {0, 0, 639, 511}, 40, 15},   {168, {0, 0, 639, 511}, 25, 8},
-    {169, {0, 0, 639, 511}, 45, 10},   {170, {0, 0, 639, 511}, 30, 15},
-    {171, {0, 0, 639, 511}, 35, 13},
+    {resourceId(TemplateId::HomeIcon), {10, 150, 70, 455}, 35, 10},  // strip, 61 x 306
+    {1, {0, 0, 639, 511}, 25, 7},
+    {2, {0, 0, 639, 511}, 30, 10},
+    {3, {0, 0, 639, 511}, 45, 15},
+    {4, {0, 0, 639, 511}, 35, 12},
+    {5, {0, 0, 639, 511}, 40, 15},
+    {6, {0, 0, 639, 511}, 25, 8},
+    {7, {0, 0, 639, 511}, 45, 10},
+    {8, {0, 0, 639, 511}, 30, 15},
+    {9, {0, 0, 639, 511}, 35, 13},
 };
 
 struct Scene {
@@ -150,16 +156,16 @@ struct Scene {
     WindowHandle game = screen.addWindow(40, 30, 1280, 1024);
 
     Scene() {
-        resources.add(988, homeIcon());
-        resources.add(226, anchor(0, rgb(240, 200, 40)));
-        resources.add(243, anchor(0, rgb(250, 170, 30)));
-        resources.add(244, anchor(0, rgb(230, 215, 90)));
-        resources.add(166, anchor(1, rgb(60, 200, 80)));
-        resources.add(167, anchor(2, rgb(220, 40, 40)));
-        resources.add(168, anchor(3, rgb(250, 250, 250)));
-        resources.add(169, anchor(4, rgb(250, 140, 20)));
-        resources.add(170, anchor(1, rgb(160, 60, 200)));
-        resources.add(171, anchor(3, rgb(255, 230, 0), rgb(10, 30, 90)));
+        resources.add(kPass[0].id, homeIcon());
+        resources.add(kPass[1].id, anchor(0, rgb(240, 200, 40)));
+        resources.add(kPass[2].id, anchor(0, rgb(250, 170, 30)));
+        resources.add(kPass[3].id, anchor(0, rgb(230, 215, 90)));
+        resources.add(kPass[4].id, anchor(1, rgb(60, 200, 80)));
+        resources.add(kPass[5].id, anchor(2, rgb(220, 40, 40)));
+        resources.add(kPass[6].id, anchor(3, rgb(250, 250, 250)));
+        resources.add(kPass[7].id, anchor(4, rgb(250, 140, 20)));
+        resources.add(kPass[8].id, anchor(1, rgb(160, 60, 200)));
+        resources.add(kPass[9].id, anchor(3, rgb(255, 230, 0), rgb(10, 30, 90)));
         imaging.snapshotWindow(game);
     }
 

@@ -26,7 +26,7 @@ bool driveToPlayIdle(Simulator& sim) {
                 clickArt(sim, kStartButton);
                 break;
             case Stage::Lobby:
-                clickArt(sim, sim.truth().stateText[4] == 'X' ? kJoinBar : kGoBarSecond);
+                clickArt(sim, sim.truth().shows(Element::LobbyBar) ? kJoinBar : kGoBarSecond);
                 break;
             case Stage::LobbyLoading:
                 sim.advance(sim.options().lobbyLoadMs);
@@ -54,10 +54,10 @@ bool startGame(Simulator& sim) {
 }
 
 void dismissPopups(Simulator& sim) {
-    const std::string text = sim.truth().stateText;
-    if (text[10] == 'X') clickArt(sim, kOkFirst);
-    if (text[12] == 'X') clickArt(sim, kOkSecond);
-    if (sim.truth().stateText[0] == 'X') clickArt(sim, kTipCloseBar);
+    const GroundTruth truth = sim.truth();
+    if (truth.shows(Element::Ok)) clickArt(sim, kOkFirst);
+    if (truth.shows(Element::OkSecondPlace)) clickArt(sim, kOkSecond);
+    if (sim.truth().shows(Element::SmallBar)) clickArt(sim, kTipCloseBar);
 }
 
 int chooseColumn(const Turbo21Game& game) {

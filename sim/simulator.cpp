@@ -166,25 +166,25 @@ void Simulator::handleClick(Point u, Point page) {
     const Point r = relative(u, origin());
     // The game takes a click anywhere in the rectangle the reader knows for the element (its
     // place on this screen), even where the drawn button is slimmer.
-    auto hitIn = [&](const Rect& art, int element, const Rect& place) {
+    auto hitIn = [&](const Rect& art, Element element, const Rect& place) {
         if (!art.contains(r) && !place.contains(r)) return false;
         e.target = ClickTarget::Element;
-        e.element = element;
+        e.element = index(element);
         return true;
     };
-    auto hit = [&](const Rect& art, int element) {
+    auto hit = [&](const Rect& art, Element element) {
         return hitIn(art, element, elementRect(element, Point{0, 0}));
     };
     switch (stage_) {
         case Stage::Intermission:
-            if (hitIn(kContinueButton, 3, kContinueButton)) {
+            if (hitIn(kContinueButton, Element::Continue, kContinueButton)) {
                 log(e);
                 show(Stage::Title);
                 return;
             }
             break;
         case Stage::Title:
-            if (hit(kStartButton, 6)) {
+            if (hit(kStartButton, Element::TitleBar)) {
                 log(e);
                 lobbySecondPlace_ = chance(options_.secondPlaceChance);
                 show(Stage::Lobby);
@@ -192,22 +192,23 @@ void Simulator::handleClick(Point u, Point page) {
             }
             break;
         case Stage::Lobby:
-            if ((!lobbySecondPlace_ && hit(kJoinBar, 4)) ||
-                (lobbySecondPlace_ && hitIn(kGoBarSecond, 7, kPanelBarSecondPlace))) {
+            if ((!lobbySecondPlace_ && hit(kJoinBar, Element::LobbyBar)) ||
+                (lobbySecondPlace_ &&
+                 hitIn(kGoBarSecond, Element::LobbyPanelBar, kPanelBarSecondPlace))) {
                 log(e);
-                show(e.element == 4 ? Stage::LobbyLoading : Stage::PlayIdle);
+                show(e.element == index(Element::LobbyBar) ? Stage::LobbyLoading : Stage::PlayIdle);
                 return;
             }
             break;
         case Stage::LobbyReturn:
-            if (hit(kGoBar, 7)) {
+            if (hit(kGoBar, Element::LobbyPanelBar)) {
                 log(e);
                 show(Stage::PlayIdle);
                 return;
             }
             break;
         case Stage::PlayIdle:
-            if (hit(kPlayButton, 1)) {
+            if (hit(kPlayButton, Element::Play)) {
                 log(e);
                 startGame();
                 return;
@@ -218,7 +219,7 @@ void Simulator::handleClick(Point u, Point page) {
             clickPlay(r, e);
             return;
         case Stage::Results:
-            if (hitIn(kNextButton, 14, elementRect(2, Point{0, 0}))) {
+            if (hitIn(kNextButton, Element::Next, elementRect(Element::Unused2, Point{0, 0}))) {
                 log(e);
                 overlayPending_ = chance(options_.overlayChance);
                 returnWithBack_ = chance(500);
@@ -227,7 +228,7 @@ void Simulator::handleClick(Point u, Point page) {
             }
             break;
         case Stage::ReturnOverlay:
-            if (hitIn(kReturnButton, 8, kReturnButton)) {
+            if (hitIn(kReturnButton, Element::ContinueGame, kReturnButton)) {
                 log(e);
                 show(Stage::LobbyReturn);
                 return;
@@ -240,11 +241,11 @@ void Simulator::handleClick(Point u, Point page) {
 }
 
 void Simulator::clickPlay(Point r, SimEvent& e) {
-    const Rect discardPlace = elementRect(15, Point{0, 0});
+    const Rect discardPlace = elementRect(Element::DiscardBar, Point{0, 0});
     if (stage_ == Stage::Bonus) {
         if (kDiscardBar.contains(r) || discardPlace.contains(r)) {
             e.target = ClickTarget::Element;
-            e.element = 15;
+            e.element = index(Element::DiscardBar);
             log(e);
             endBonus();
             return;
@@ -270,9 +271,9 @@ void Simulator::clickPlay(Point r, SimEvent& e) {
     // A message box or a tip takes every click until it is closed.
     if (message_ != 0) {
         if ((message_ == 1 ? kOkFirst : kOkSecond).contains(r) ||
-            (message_ == 1 ? elementRect(10, Point{0, 0}) : kOkSecondPlace).contains(r)) {
+            (message_ == 1 ? elementRect(Element::Ok, Point{0, 0}) : kOkSecondPlace).contains(r)) {
             e.target = ClickTarget::Element;
-            e.element = message_ == 1 ? 10 : 12;
+            e.element = index(message_ == 1 ? Element::Ok : Element::OkSecondPlace);
             message_ = 0;
             readyAt_ = now_ + options_.dealMs;
         }
@@ -280,9 +281,9 @@ void Simulator::clickPlay(Point r, SimEvent& e) {
         return;
     }
     if (tip_) {
-        if (kTipPanel.contains(r) || elementRect(0, Point{0, 0}).contains(r)) {
+        if (kTipPanel.contains(r) || elementRect(Element::SmallBar, Point{0, 0}).contains(r)) {
             e.target = ClickTarget::Element;
-            e.element = 0;
+            e.element = index(Element::SmallBar);
             tip_ = false;
         }
         log(e);
@@ -290,7 +291,7 @@ void Simulator::clickPlay(Point r, SimEvent& e) {
     }
     if (kDiscardBar.contains(r) || discardPlace.contains(r)) {
         e.target = ClickTarget::Element;
-        e.element = 15;
+        e.element = index(Element::DiscardBar);
         log(e);
         note(SimEventKind::Discard, -1, 0, *game_.hand());
         game_.discard();
@@ -378,7 +379,7 @@ GroundTruth Simulator::truth() const {
     t.zoomPercent = zoom_;
     t.gamesFinished = gamesFinished_;
     t.figures = game_.figures();
-    auto mark = [&t](int i) { t.stateText[static_cast<size_t>(i)] = 'X'; };
+    auto mark = [&t](Element e) { t.stateText[slot(e)] = 'X'; };
     const Point o = t.origin;
     auto centreOf = [o](const Rect& r) { return offsetRect(r, o).centre(); };
     switch (stage_) {
@@ -388,49 +389,49 @@ GroundTruth Simulator::truth() const {
             break;
         case Stage::Intermission:
             t.screen = SCREEN_OVERLAY;
-            mark(3);
+            mark(Element::Continue);
             break;
         case Stage::ReturnOverlay:
             t.screen = SCREEN_OVERLAY;
-            mark(8);
+            mark(Element::ContinueGame);
             break;
         case Stage::Title:
             t.screen = SCREEN_CIRCLE;
-            mark(6);
+            mark(Element::TitleBar);
             break;
         case Stage::Lobby:
             t.screen = SCREEN_PANEL;
-            mark(lobbySecondPlace_ ? 7 : 4);
+            mark(lobbySecondPlace_ ? Element::LobbyPanelBar : Element::LobbyBar);
             break;
         case Stage::LobbyLoading:
             t.screen = SCREEN_PANEL;
             break;
         case Stage::LobbyReturn:
             t.screen = SCREEN_PANEL;
-            mark(7);
-            mark(14);
-            mark(17);
+            mark(Element::LobbyPanelBar);
+            mark(Element::Next);
+            mark(Element::Star);
             break;
         case Stage::Results:
             t.screen = SCREEN_STAR;
-            mark(14);
+            mark(Element::Next);
             break;
         case Stage::PlayIdle:
         case Stage::Playing: {
             t.screen = SCREEN_PLAY;
             const bool playing = stage_ == Stage::Playing;
-            if (!playing) mark(1);
+            if (!playing) mark(Element::Play);
             if (playing) {
-                mark(15);
+                mark(Element::DiscardBar);
                 if (fresh_) {
-                    mark(18);
-                    mark(21);
-                    mark(22);
+                    mark(Element::EmptyBoardMark);
+                    mark(Element::NewGameA);
+                    mark(Element::NewGameB);
                 }
-                if (tip_) mark(0);
-                if (message_ == 1) mark(10);
-                if (message_ == 2) mark(12);
-                if (now_ >= readyAt_ && !tip_ && message_ == 0) mark(20);
+                if (tip_) mark(Element::SmallBar);
+                if (message_ == 1) mark(Element::Ok);
+                if (message_ == 2) mark(Element::OkSecondPlace);
+                if (now_ >= readyAt_ && !tip_ && message_ == 0) mark(Element::CardPlaceable);
                 t.twentyOnes = game_.figures().twentyOnes;
             }
             card hand;
@@ -455,8 +456,8 @@ GroundTruth Simulator::truth() const {
         case Stage::Bonus:
             t.screen = SCREEN_PLAY;
             t.bonus = true;
-            mark(15);
-            mark(24);
+            mark(Element::DiscardBar);
+            mark(Element::BonusBoard);
             t.twentyOnes = game_.figures().twentyOnes;
             for (int r = 0; r < kBonusRowCount; ++r)
                 for (int s = 0; s < kBonusSlots; ++s) {

@@ -21,10 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/position.h"
-#include "base/random.h"
 #include "base/bitmap.h"
+#include "base/element.h"
 #include "base/geometry.h"
+#include "base/random.h"
+#include "base/screen_number.h"
+#include "engine/position.h"
 #include "sim/turbo21_game.h"
 
 namespace kivro::sim {
@@ -56,18 +58,18 @@ inline SimOptions quietOptions(uint32_t seed) {
 
 // What the page shows, as the game's own state.
 enum class Stage {
-    PageLoading,    // screen 11
-    Intermission,   // screen 12 with CONTINUE
-    Title,          // screen 3
-    Lobby,          // screen 5 with the long bar, or with the button in its second place
-    LobbyLoading,   // screen 5, nothing to click
-    LobbyReturn,    // screen 5 with the star and the button
-    PlayIdle,       // screen 7 with PLAY
-    Playing,        // screen 7, a game
-    Bonus,          // screen 7, the bonus round
-    Results,        // screen 1 with NEXT
-    Transition,     // screen 11 between results and lobby
-    ReturnOverlay,  // screen 12 with CONTINUE GAME or BACK TO GAME
+    PageLoading,    // SCREEN_PAGE
+    Intermission,   // SCREEN_OVERLAY with CONTINUE
+    Title,          // SCREEN_CIRCLE
+    Lobby,          // SCREEN_PANEL with the long bar, or with the button in its second place
+    LobbyLoading,   // SCREEN_PANEL, nothing to click
+    LobbyReturn,    // SCREEN_PANEL with the star and the button
+    PlayIdle,       // SCREEN_PLAY with PLAY
+    Playing,        // SCREEN_PLAY, a game
+    Bonus,          // SCREEN_PLAY, the bonus round
+    Results,        // SCREEN_STAR with NEXT
+    Transition,     // SCREEN_PAGE between results and lobby
+    ReturnOverlay,  // SCREEN_OVERLAY with CONTINUE GAME or BACK TO GAME
 };
 
 enum class SimEventKind {
@@ -114,12 +116,13 @@ struct SimEvent {
 // What a perfect reader of the page would find.
 struct GroundTruth {
     Stage stage = Stage::PageLoading;
-    int screen = 11;
-    // Page coordinates (at 100 % zoom) of the screen's game origin; for screens 11 and 12 the
-    // centre of the home icon.
+    int screen = SCREEN_PAGE;
+    // Page coordinates (at 100 % zoom) of the screen's game origin; for SCREEN_PAGE and
+    // SCREEN_OVERLAY the centre of the home icon.
     Point origin;
-    // 26 characters, 'X' where the screen-state text shows the element.
+    // kElementCount characters, 'X' where the screen-state text shows the element.
     std::string stateText;
+    bool shows(Element e) const { return stateText.size() > slot(e) && stateText[slot(e)] == 'X'; }
     // Play screen: the hand (one entry, empty when no card is in hand) and four columns of four
     // slots; bonus round: no hand and four rows of three. Centres in page coordinates, empty
     // slots as empty cards with their centres. Other screens: empty.

@@ -77,7 +77,7 @@ bool SimPage::fastForwardToPlay() {
     dismissPopups(sim_);
     sim_.advance(sim_.options().dealMs);
     const GroundTruth truth = sim_.truth();
-    return truth.stage == Stage::Playing && truth.stateText[20] == 'X';
+    return truth.stage == Stage::Playing && truth.shows(Element::CardPlaceable);
 }
 
 std::vector<SimEvent> SimPage::takeNewEvents() {

@@ -15,6 +15,10 @@ char at(std::string_view text, int i) {
     if (index == text.size()) return '\0';
     throw std::invalid_argument("screen-state text too short for position " + std::to_string(i));
 }
+// Whether the screen-state text shows the element.
+bool shows(std::string_view text, Element e) {
+    return at(text, index(e)) == 'X';
+}
 
 }  // namespace
 
@@ -41,7 +45,6 @@ Point Engine::unpack(uint64_t v) {
 }
 
 MoveList Engine::nextMoves(std::string_view text) {
-    using namespace state_pos;
     if (!thinking()) {
         positionSnapshot_ = inputs_.currentPosition;
         textSnapshot_ = std::string(text);
@@ -50,9 +53,9 @@ MoveList Engine::nextMoves(std::string_view text) {
                          !samePosition(lastPosition_, positionSnapshot_) || optionsChanged_;
     optionsChanged_ = false;
 
-    if (at(textSnapshot_, kNewGameButton) == 'X') unseen_.reset();
+    if (shows(textSnapshot_, Element::Next)) unseen_.reset();
 
-    for (int i = 0; i <= kLastClickable; ++i) {
+    for (int i = 0; i <= index(kLastClickable); ++i) {
         if (at(text, i) == 'X') {
             lastText_.clear();
             setResult(kNoPoint);
@@ -60,23 +63,23 @@ MoveList Engine::nextMoves(std::string_view text) {
         }
     }
 
-    bonus_ = at(textSnapshot_, kBonusBoard) == 'X';
+    bonus_ = shows(textSnapshot_, Element::BonusBoard);
 
     const PlayStyle style = playStyleFromInt(inputs_.playStyle.load());
     int boardTotal = 0;
     for (int c = 0; c < kColumnCount; ++c)
         boardTotal += columnTotal(positionSnapshot_, c, 0, style);
-    if ((at(textSnapshot_, kNewGameA) == 'X' && at(textSnapshot_, kNewGameB) == 'X') ||
-        (at(textSnapshot_, kEmptyBoardMark) == 'X' && boardTotal == 0))
+    if ((shows(textSnapshot_, Element::NewGameA) && shows(textSnapshot_, Element::NewGameB)) ||
+        (shows(textSnapshot_, Element::EmptyBoardMark) && boardTotal == 0))
         unseen_.reset();
 
-    const bool playScreen = inputs_.screenNumber == kScreenPlay;
+    const bool playScreen = inputs_.screenNumber == SCREEN_PLAY;
     const bool handKnown =
         !positionSnapshot_.hand.empty() && positionSnapshot_.hand.front().isKnown();
     if (!thinking() && playScreen && handKnown) unseen_.markSeen(positionSnapshot_.hand.front());
 
     const bool ready =
-        playScreen && (bonus_ || (handKnown && at(textSnapshot_, kCardPlaceable) == 'X'));
+        playScreen && (bonus_ || (handKnown && shows(textSnapshot_, Element::CardPlaceable)));
     if (!ready) return {};
 
     if (!thinking() && changed) {
@@ -87,7 +90,8 @@ MoveList Engine::nextMoves(std::string_view text) {
 
     const Point p = resultPoint();
     if (p.x >= 0 && p.y >= 0) return {kMoveDropCard};
-    if (p == kDeclinePoint && at(textSnapshot_, kDiscardBar) == 'X') return {kDiscardBar};
+    if (p == kDeclinePoint && shows(textSnapshot_, Element::DiscardBar))
+        return {index(Element::DiscardBar)};
     return {};
 }
 

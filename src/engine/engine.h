@@ -12,28 +12,18 @@
 #include <thread>
 #include <vector>
 
+#include "base/element.h"
+#include "base/screen_number.h"
 #include "engine/position.h"
 #include "engine/search.h"
 #include "engine/unseen_deck.h"
 
 namespace kivro {
 
-// Move codes: 0..24 click screen element i; 25 drop the hand card on the result point.
+// Move codes: a code below kMoveDropCard clicks the screen element of that index; kMoveDropCard
+// drops the hand card on the result point (the last element is never clicked).
 using MoveList = std::vector<int>;
-inline constexpr int kMoveDropCard = 25;
-inline constexpr int kScreenPlay = 7;
-
-// Screen-state text positions the entry reads.
-namespace state_pos {
-inline constexpr int kLastClickable = 14;  // 0..14 are answered at once with their own code
-inline constexpr int kNewGameButton = 14;
-inline constexpr int kDiscardBar = 15;
-inline constexpr int kEmptyBoardMark = 18;
-inline constexpr int kCardPlaceable = 20;
-inline constexpr int kNewGameA = 21;
-inline constexpr int kNewGameB = 22;
-inline constexpr int kBonusBoard = 24;
-}  // namespace state_pos
+inline constexpr int kMoveDropCard = index(Element::Unused25);
 
 // What the engine reads from its surroundings, at the moment it needs it: the screen reader's
 // last results and the play-style setting. One record, owned by whoever builds the program's

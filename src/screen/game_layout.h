@@ -11,21 +11,15 @@
 
 #include "base/element.h"
 #include "base/geometry.h"
+#include "base/screen_number.h"
+#include "screen/template_id.h"
 
 namespace kivro {
 
 // --- screens ---------------------------------------------------------------------------------
 
-inline constexpr int SCREEN_STAR = 1;      // end of a game: results with NEXT
-inline constexpr int SCREEN_CIRCLE = 3;    // title
-inline constexpr int SCREEN_PANEL = 5;     // lobby
-inline constexpr int SCREEN_PLAY = 7;      // the play board (and the bonus round)
-inline constexpr int SCREEN_PAGE = 11;     // the page without the game: only the home icon
-inline constexpr int SCREEN_OVERLAY = 12;  // an overlay that hides the page's home icon
-
-inline constexpr int kAnchorSize = 19;   // anchors are 19 x 19 templates
-inline constexpr int kHomeIconId = 988;  // 23 x 23, a white house on dark grey
-inline constexpr int kHomeIconSize = 23;
+inline constexpr int kAnchorSize = 19;    // anchors are 19 x 19 templates
+inline constexpr int kHomeIconSize = 23;  // TemplateId::HomeIcon: a white house on dark grey
 inline constexpr int kHomeIconTolerance = 45;
 inline constexpr int kHomeIconMismatch = 15;
 // The home icon is looked for in the right-most 60 columns of the window, 70 to 375 rows from
@@ -37,7 +31,7 @@ inline constexpr int kHomeIconStripBottom = 375;
 // An anchor template and what it says: screen `screen` with its origin at the anchor's centre
 // plus `originOffset`. Listed in the order the search tries them.
 struct AnchorDef {
-    int id;
+    TemplateId id;
     int screen;
     Point originOffset;
     int tolerance;
@@ -46,91 +40,102 @@ struct AnchorDef {
 };
 
 inline constexpr std::array<AnchorDef, 9> kAnchors = {{
-    {243, SCREEN_STAR, {0, 0}, 35, 10, true},
-    {244, SCREEN_STAR, {0, 0}, 35, 10, true},
-    {228, SCREEN_CIRCLE, {0, 0}, 25, 11, false},
-    {235, SCREEN_CIRCLE, {0, 0}, 25, 11, false},
-    {237, SCREEN_CIRCLE, {0, 0}, 25, 11, false},
-    {225, SCREEN_PANEL, {-730, 510}, 25, 11, false},
-    {222, SCREEN_PANEL, {0, 0}, 25, 11, false},
-    {157, SCREEN_PLAY, {-241, 54}, 25, 0, false},
-    {157, SCREEN_PLAY, {-241, 54}, 25, 7, false},
+    {TemplateId::StarAnchor, SCREEN_STAR, {0, 0}, 35, 10, true},
+    {TemplateId::StarAnchorGlint, SCREEN_STAR, {0, 0}, 35, 10, true},
+    {TemplateId::CircleDisc, SCREEN_CIRCLE, {0, 0}, 25, 11, false},
+    {TemplateId::CircleDiscGlintA, SCREEN_CIRCLE, {0, 0}, 25, 11, false},
+    {TemplateId::CircleDiscGlintB, SCREEN_CIRCLE, {0, 0}, 25, 11, false},
+    {TemplateId::PanelBadge, SCREEN_PANEL, {-730, 510}, 25, 11, false},
+    {TemplateId::PanelCentre, SCREEN_PANEL, {0, 0}, 25, 11, false},
+    {TemplateId::PlayRing, SCREEN_PLAY, {-241, 54}, 25, 0, false},
+    {TemplateId::PlayRing, SCREEN_PLAY, {-241, 54}, 25, 7, false},
 }};
 
 // --- screen elements -------------------------------------------------------------------------
 
-// Element rectangle i relative to the game origin, before any re-centring. Entries 16, 23 and 25
-// are fixed window rectangles (0, 10, 0, 10) that no check uses.
+// The element rectangles relative to the game origin, before any re-centring, in element order.
+// Unused16, Unused23 and Unused25 have a fixed window rectangle (0, 10, 0, 10) no check uses.
 inline constexpr std::array<Rect, kElementCount> kElementRects = {{
-    {111, 272, 158, 309},    // 0
-    {150, 296, 373, 345},    // 1
-    {64, 382, 286, 434},     // 2
-    {-553, 290, -235, 511},  // 3
-    {143, -107, 367, -53},   // 4
-    {-483, 156, -199, 206},  // 5
-    {6, 107, 153, 144},      // 6
-    {264, -18, 487, 37},     // 7
-    {-609, -60, -183, 183},  // 8
-    {90, 117, 310, 209},     // 9
-    {103, 296, 180, 344},    // 10
-    {128, 283, 188, 316},    // 11
-    {128, 283, 188, 316},    // 12
-    {-24, -21, 96, 24},      // 13
-    {-53, -60, 227, 66},     // 14
-    {-132, 462, -32, 496},   // 15
-    {0, 10, 0, 10},          // 16 (fixed)
-    {182, -419, 230, -381},  // 17
-    {-92, 447, -75, 474},    // 18
-    {320, 5, 334, 19},       // 19
-    {298, 218, 331, 247},    // 20
-    {280, -15, 319, 19},     // 21
-    {381, -8, 423, 25},      // 22
-    {0, 10, 0, 10},          // 23 (fixed)
-    {216, 99, 253, 118},     // 24
-    {0, 10, 0, 10},          // 25 (fixed)
+    {111, 272, 158, 309},    // SmallBar
+    {150, 296, 373, 345},    // Play
+    {64, 382, 286, 434},     // Unused2
+    {-553, 290, -235, 511},  // Continue
+    {143, -107, 367, -53},   // LobbyBar
+    {-483, 156, -199, 206},  // Unused5
+    {6, 107, 153, 144},      // TitleBar
+    {264, -18, 487, 37},     // LobbyPanelBar
+    {-609, -60, -183, 183},  // ContinueGame
+    {90, 117, 310, 209},     // Unused9
+    {103, 296, 180, 344},    // Ok
+    {128, 283, 188, 316},    // Unused11
+    {128, 283, 188, 316},    // OkSecondPlace
+    {-24, -21, 96, 24},      // Unused13
+    {-53, -60, 227, 66},     // Next
+    {-132, 462, -32, 496},   // DiscardBar
+    {0, 10, 0, 10},          // Unused16 (fixed)
+    {182, -419, 230, -381},  // Star
+    {-92, 447, -75, 474},    // EmptyBoardMark
+    {320, 5, 334, 19},       // Unused19
+    {298, 218, 331, 247},    // CardPlaceable
+    {280, -15, 319, 19},     // NewGameA
+    {381, -8, 423, 25},      // NewGameB
+    {0, 10, 0, 10},          // Unused23 (fixed)
+    {216, 99, 253, 118},     // BonusBoard
+    {0, 10, 0, 10},          // Unused25 (fixed)
 }};
-inline constexpr bool elementRectIsFixed(int i) {
-    return i == 16 || i == 23 || i == 25;
+inline constexpr bool elementRectIsFixed(Element e) {
+    return e == Element::Unused16 || e == Element::Unused23 || e == Element::Unused25;
 }
-// Element rectangle i in window coordinates for a game origin.
-inline constexpr Rect elementRect(int i, Point origin) {
-    const Rect r = kElementRects[static_cast<size_t>(i)];
-    if (elementRectIsFixed(i)) return r;
+// The element's rectangle in window coordinates for a game origin.
+inline constexpr Rect elementRect(Element e, Point origin) {
+    const Rect r = kElementRects[slot(e)];
+    if (elementRectIsFixed(e)) return r;
     return {origin.x + r.left, origin.y + r.top, origin.x + r.right, origin.y + r.bottom};
 }
 
 // Second rectangles some checks use instead of their own (relative to the origin).
-inline constexpr Rect kOkSecondPlace = {234, 300, 293, 342};         // positions 10 and 12
-inline constexpr Rect kPanelBarSecondPlace = {266, -107, 488, -53};  // position 7 on screen 5
+inline constexpr Rect kOkSecondPlace = {234, 300, 293, 342};  // Ok and OkSecondPlace
+// LobbyPanelBar on SCREEN_PANEL
+inline constexpr Rect kPanelBarSecondPlace = {266, -107, 488, -53};
 
 // One element check: the templates tried in order with one tolerance and mismatch allowance.
 struct ElementCheck {
-    int position;
+    Element element;
     int screen;
-    std::array<int, 4> templates;  // 0 after the last
+    std::array<TemplateId, 4> templates;  // TemplateId::None after the last
     int tolerance;
     int mismatchPercent;
 };
 
 inline constexpr std::array<ElementCheck, 18> kElementChecks = {{
-    {0, SCREEN_PLAY, {172, 175, 0, 0}, 35, 11},
-    {1, SCREEN_PLAY, {247, 248, 0, 0}, 55, 20},
-    {3, SCREEN_OVERLAY, {987, 986, 0, 0}, 55, 20},
-    {4, SCREEN_PANEL, {240, 241, 0, 0}, 40, 11},
-    {6, SCREEN_CIRCLE, {229, 230, 238, 239}, 35, 11},
-    {7, SCREEN_PANEL, {223, 224, 0, 0}, 40, 11},
-    {8, SCREEN_OVERLAY, {991, 992, 989, 990}, 55, 20},
-    {10, SCREEN_PLAY, {217, 242, 0, 0}, 65, 20},
-    {12, SCREEN_PLAY, {217, 242, 0, 0}, 65, 20},
-    {14, SCREEN_STAR, {245, 246, 0, 0}, 55, 20},
-    {14, SCREEN_PANEL, {223, 224, 0, 0}, 40, 11},
-    {15, SCREEN_PLAY, {218, 227, 0, 0}, 35, 11},
-    {17, SCREEN_PANEL, {226, 0, 0, 0}, 65, 11},
-    {18, SCREEN_PLAY, {221, 0, 0, 0}, 25, 11},
-    {20, SCREEN_PLAY, {219, 0, 0, 0}, 25, 11},
-    {21, SCREEN_PLAY, {180, 0, 0, 0}, 25, 11},
-    {22, SCREEN_PLAY, {181, 0, 0, 0}, 25, 11},
-    {24, SCREEN_PLAY, {216, 0, 0, 0}, 25, 25},
+    {Element::SmallBar, SCREEN_PLAY, {TemplateId::SmallBar, TemplateId::SmallBarLit}, 35, 11},
+    {Element::Play, SCREEN_PLAY, {TemplateId::Play, TemplateId::PlayLit}, 55, 20},
+    {Element::Continue, SCREEN_OVERLAY, {TemplateId::Continue, TemplateId::ContinueLit}, 55, 20},
+    {Element::LobbyBar, SCREEN_PANEL, {TemplateId::LobbyBar, TemplateId::LobbyBarLit}, 40, 11},
+    {Element::TitleBar,
+     SCREEN_CIRCLE,
+     {TemplateId::TitleBarLeft, TemplateId::TitleBarLeftLit, TemplateId::TitleBarRight,
+      TemplateId::TitleBarRightLit},
+     35,
+     11},
+    {Element::LobbyPanelBar, SCREEN_PANEL, {TemplateId::PanelBar, TemplateId::PanelBarLit}, 40, 11},
+    {Element::ContinueGame,
+     SCREEN_OVERLAY,
+     {TemplateId::ContinueGame, TemplateId::ContinueGameLit, TemplateId::BackToGame,
+      TemplateId::BackToGameLit},
+     55,
+     20},
+    {Element::Ok, SCREEN_PLAY, {TemplateId::Ok, TemplateId::OkLit}, 65, 20},
+    {Element::OkSecondPlace, SCREEN_PLAY, {TemplateId::Ok, TemplateId::OkLit}, 65, 20},
+    {Element::Next, SCREEN_STAR, {TemplateId::Next, TemplateId::NextLit}, 55, 20},
+    {Element::Next, SCREEN_PANEL, {TemplateId::PanelBar, TemplateId::PanelBarLit}, 40, 11},
+    {Element::DiscardBar, SCREEN_PLAY, {TemplateId::DiscardBar, TemplateId::DiscardBarLit}, 35, 11},
+    {Element::Star, SCREEN_PANEL, {TemplateId::LobbyStar}, 65, 11},
+    {Element::EmptyBoardMark, SCREEN_PLAY, {TemplateId::EmptyBoardIcon}, 25, 11},
+    {Element::CardPlaceable, SCREEN_PLAY, {TemplateId::ReadyMark}, 25, 11},
+    {Element::NewGameA, SCREEN_PLAY, {TemplateId::NewGamePatchA}, 25, 11},
+    {Element::NewGameB, SCREEN_PLAY, {TemplateId::NewGamePatchB}, 25, 11},
+    {Element::BonusBoard, SCREEN_PLAY, {TemplateId::BonusMark}, 25, 25},
 }};
 
 // --- reading rectangles ----------------------------------------------------------------------

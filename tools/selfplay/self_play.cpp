@@ -79,7 +79,7 @@ StyleFigures playGames(PlayStyle style, const SelfPlayOptions& options,
     figures.style = style;
 
     EngineInputs inputs;
-    inputs.screenNumber = kScreenPlay;
+    inputs.screenNumber = SCREEN_PLAY;
     inputs.playStyle = static_cast<int>(style);
     CrtRandom seeds(options.seed);
     EngineOptions engineOptions;
@@ -103,15 +103,15 @@ StyleFigures playGames(PlayStyle style, const SelfPlayOptions& options,
             inputs.game21s = game.twentyOnes;
             // The play board: the discard bar and the placeable mark always show; a fresh game
             // shows its marks until the first card is placed.
-            std::string text(26, '.');
-            text[state_pos::kDiscardBar] = text[state_pos::kCardPlaceable] = 'X';
-            if (first) text[state_pos::kNewGameA] = text[state_pos::kNewGameB] = 'X';
+            std::string text(kElementCount, '.');
+            text[slot(Element::DiscardBar)] = text[slot(Element::CardPlaceable)] = 'X';
+            if (first) text[slot(Element::NewGameA)] = text[slot(Element::NewGameB)] = 'X';
             const MoveList moves = engine.nextMoves(text);
             if (moves == MoveList{kMoveDropCard}) {
                 const int column = ModelGame::columnAt(engine.resultPoint());
                 if (column < 0) throw std::runtime_error("engine dropped off the columns");
                 game.place(column);
-            } else if (moves == MoveList{state_pos::kDiscardBar}) {
+            } else if (moves == MoveList{index(Element::DiscardBar)}) {
                 game.discard();
             } else {
                 throw std::runtime_error("engine gave no move on a ready board");

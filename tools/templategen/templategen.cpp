@@ -50,11 +50,12 @@ struct Shot {
     Rect at(const Rect& art) const { return offsetRect(art, sim.origin()); }
 };
 
-void cutPair(std::map<int, Bitmap>& out, Shot& shot, const Rect& art, int normalId, int litId,
-             int w, int h, const Rect* hoverArt = nullptr) {
+void cutPair(std::map<TemplateId, Bitmap>& out, Shot& shot, const Rect& art, TemplateId normalId,
+             TemplateId litId, int w, int h, const Rect* hoverArt = nullptr) {
     const Rect r = centredCut(shot.at(art), w, h);
     out[normalId] = cutTemplate(shot.take(), r);
-    if (litId) out[litId] = cutTemplate(shot.take(hoverArt ? hoverArt : &art), r);
+    if (litId != TemplateId::None)
+        out[litId] = cutTemplate(shot.take(hoverArt ? hoverArt : &art), r);
 }
 
 void advanceTo(Simulator& s, int64_t multipleOf, int64_t remainder) {
@@ -64,15 +65,16 @@ void advanceTo(Simulator& s, int64_t multipleOf, int64_t remainder) {
 
 }  // namespace
 
-std::map<int, Bitmap> cutGameTemplates() {
-    std::map<int, Bitmap> out;
+std::map<TemplateId, Bitmap> cutGameTemplates() {
+    std::map<TemplateId, Bitmap> out;
     // Page loading: the home icon.
     {
         Simulator s(quietOptions(1));
         const Bitmap b = s.render();
-        out[kHomeIconId] = cutTemplate(b, {b.width() - sim::kHomeIconRightInset, sim::kHomeIconTop,
-                                           b.width() - sim::kHomeIconRightInset + kHomeIconSize - 1,
-                                           sim::kHomeIconTop + kHomeIconSize - 1});
+        out[TemplateId::HomeIcon] =
+            cutTemplate(b, {b.width() - sim::kHomeIconRightInset, sim::kHomeIconTop,
+                            b.width() - sim::kHomeIconRightInset + kHomeIconSize - 1,
+                            sim::kHomeIconTop + kHomeIconSize - 1});
     }
     // Intermission: CONTINUE, the whole word and (lit) its lower part.
     {
@@ -80,13 +82,15 @@ std::map<int, Bitmap> cutGameTemplates() {
         s.advance(s.options().pageLoadMs);
         Shot shot{s};
         const Rect word = shot.at({-432, 393, -357, 406});
-        out[987] = cutTemplate(shot.take(), word);
-        out[986] = cutTemplate(shot.take(&sim::kContinueButton), shot.at({-436, 401, -352, 408}));
+        out[TemplateId::Continue] = cutTemplate(shot.take(), word);
+        out[TemplateId::ContinueLit] =
+            cutTemplate(shot.take(&sim::kContinueButton), shot.at({-436, 401, -352, 408}));
         // Title: the disc in its three looks, START in two shades.
         sim::clickArt(s, sim::kContinueButton);
         const int64_t glint = s.options().glintMs;
         const Rect disc = shot.at({-9, -9, 9, 9});
-        const int ids[3] = {228, 235, 237};
+        const TemplateId ids[3] = {TemplateId::CircleDisc, TemplateId::CircleDiscGlintA,
+                                   TemplateId::CircleDiscGlintB};
         for (int frame = 0; frame < 3; ++frame) {
             advanceTo(s, 3 * glint, frame * glint);
             out[ids[frame]] = cutTemplate(shot.take(), disc);
@@ -94,27 +98,28 @@ std::map<int, Bitmap> cutGameTemplates() {
         const Rect& start = sim::kStartButton;
         const Rect left{start.left, start.top, start.left + 9, start.bottom};
         const Rect right{start.right - 24, start.top, start.right - 8, start.bottom};
-        out[229] = cutTemplate(shot.take(), shot.at(left));
-        out[230] = cutTemplate(shot.take(&start), shot.at(left));
-        out[238] = cutTemplate(shot.take(), shot.at(right));
-        out[239] = cutTemplate(shot.take(&start), shot.at(right));
+        out[TemplateId::TitleBarLeft] = cutTemplate(shot.take(), shot.at(left));
+        out[TemplateId::TitleBarLeftLit] = cutTemplate(shot.take(&start), shot.at(left));
+        out[TemplateId::TitleBarRight] = cutTemplate(shot.take(), shot.at(right));
+        out[TemplateId::TitleBarRightLit] = cutTemplate(shot.take(&start), shot.at(right));
         // Lobby with the long bar; its anchors.
         sim::clickArt(s, start);
-        cutPair(out, shot, sim::kJoinBar, 240, 241, 214, 12);
-        out[225] = cutTemplate(shot.take(), shot.at(sim::kStripedBadge));
-        out[222] = cutTemplate(shot.take(), shot.at({-9, -9, 9, 9}));
+        cutPair(out, shot, sim::kJoinBar, TemplateId::LobbyBar, TemplateId::LobbyBarLit, 214, 12);
+        out[TemplateId::PanelBadge] = cutTemplate(shot.take(), shot.at(sim::kStripedBadge));
+        out[TemplateId::PanelCentre] = cutTemplate(shot.take(), shot.at({-9, -9, 9, 9}));
         // Play screen: the ring and PLAY.
         sim::clickArt(s, sim::kJoinBar);
         s.advance(s.options().lobbyLoadMs);
-        out[157] = cutTemplate(shot.take(), shot.at(sim::kAnchorRing));
-        cutPair(out, shot, sim::kPlayButton, 247, 248, 75, 17);
+        out[TemplateId::PlayRing] = cutTemplate(shot.take(), shot.at(sim::kAnchorRing));
+        cutPair(out, shot, sim::kPlayButton, TemplateId::Play, TemplateId::PlayLit, 75, 17);
         // A fresh game: its marks, the ready mark, the discard bar.
         sim::startGame(s);
-        cutPair(out, shot, sim::kFreshPatchA, 180, 0, 16, 14);
-        cutPair(out, shot, sim::kFreshPatchB, 181, 0, 26, 19);
-        cutPair(out, shot, sim::kFreshIcon, 221, 0, 11, 15);
-        cutPair(out, shot, sim::kReadyMark, 219, 0, 6, 11);
-        cutPair(out, shot, sim::kDiscardBar, 218, 227, 87, 10);
+        cutPair(out, shot, sim::kFreshPatchA, TemplateId::NewGamePatchA, TemplateId::None, 16, 14);
+        cutPair(out, shot, sim::kFreshPatchB, TemplateId::NewGamePatchB, TemplateId::None, 26, 19);
+        cutPair(out, shot, sim::kFreshIcon, TemplateId::EmptyBoardIcon, TemplateId::None, 11, 15);
+        cutPair(out, shot, sim::kReadyMark, TemplateId::ReadyMark, TemplateId::None, 6, 11);
+        cutPair(out, shot, sim::kDiscardBar, TemplateId::DiscardBar, TemplateId::DiscardBarLit, 87,
+                10);
     }
     // A tip at the start of a game.
     {
@@ -123,7 +128,8 @@ std::map<int, Bitmap> cutGameTemplates() {
         Simulator s(o);
         sim::startGame(s);
         Shot shot{s};
-        cutPair(out, shot, sim::kTipCloseBar, 172, 175, 11, 6, &sim::kTipPanel);
+        cutPair(out, shot, sim::kTipCloseBar, TemplateId::SmallBar, TemplateId::SmallBarLit, 11, 6,
+                &sim::kTipPanel);
     }
     // A message box with OK in its first place.
     {
@@ -137,7 +143,8 @@ std::map<int, Bitmap> cutGameTemplates() {
             s.advance(s.options().dealMs);
         }
         Shot shot{s};
-        if (s.messageShowing() == 1) cutPair(out, shot, sim::kOkFirst, 217, 242, 37, 22);
+        if (s.messageShowing() == 1)
+            cutPair(out, shot, sim::kOkFirst, TemplateId::Ok, TemplateId::OkLit, 37, 22);
     }
     // The bonus round, the results, the overlay after NEXT, the lobby with the star.
     {
@@ -149,16 +156,18 @@ std::map<int, Bitmap> cutGameTemplates() {
         while (s.stage() == Stage::Playing)
             sim::playCard(s, -1);
         Shot shot{s};
-        cutPair(out, shot, sim::kBonusMark, 216, 0, 17, 6);
+        cutPair(out, shot, sim::kBonusMark, TemplateId::BonusMark, TemplateId::None, 17, 6);
         sim::clickArt(s, sim::kDiscardBar);
         const int64_t glint = s.options().glintMs;
         advanceTo(s, 2 * glint, 0);
-        out[243] = cutTemplate(shot.take(), shot.at({-9, -9, 9, 9}));
+        out[TemplateId::StarAnchor] = cutTemplate(shot.take(), shot.at({-9, -9, 9, 9}));
         advanceTo(s, 2 * glint, glint);
-        out[244] = cutTemplate(shot.take(), shot.at({-9, -9, 9, 9}));
-        cutPair(out, shot, sim::kNextButton, 245, 246, 75, 17);
+        out[TemplateId::StarAnchorGlint] = cutTemplate(shot.take(), shot.at({-9, -9, 9, 9}));
+        cutPair(out, shot, sim::kNextButton, TemplateId::Next, TemplateId::NextLit, 75, 17);
         // Overlays until both captions have been seen.
-        for (int round = 0; round < 12 && (!out.count(991) || !out.count(989)); ++round) {
+        for (int round = 0; round < 12 && (!out.count(TemplateId::ContinueGame) ||
+                                           !out.count(TemplateId::BackToGame));
+             ++round) {
             if (s.stage() != Stage::Results) {
                 sim::driveToPlayIdle(s);
                 sim::startGame(s);
@@ -170,18 +179,22 @@ std::map<int, Bitmap> cutGameTemplates() {
             s.advance(s.options().transitionMs);
             if (s.stage() != Stage::ReturnOverlay) continue;
             if (s.returnSaysBack()) {
-                out[989] = cutTemplate(shot.take(), shot.at({-437, 146, -356, 154}));
-                out[990] =
+                out[TemplateId::BackToGame] =
+                    cutTemplate(shot.take(), shot.at({-437, 146, -356, 154}));
+                out[TemplateId::BackToGameLit] =
                     cutTemplate(shot.take(&sim::kReturnButton), shot.at({-438, 146, -356, 154}));
             } else {
-                out[991] = cutTemplate(shot.take(), shot.at({-417, 146, -340, 154}));
-                out[992] =
+                out[TemplateId::ContinueGame] =
+                    cutTemplate(shot.take(), shot.at({-417, 146, -340, 154}));
+                out[TemplateId::ContinueGameLit] =
                     cutTemplate(shot.take(&sim::kReturnButton), shot.at({-422, 146, -340, 153}));
             }
             sim::clickArt(s, sim::kReturnButton);
-            if (!out.count(223)) {
-                cutPair(out, shot, sim::kGoBar, 223, 224, 20, 46);
-                out[226] = cutTemplate(shot.take(), centredCut(shot.at(sim::kLobbyStar), 17, 17));
+            if (!out.count(TemplateId::PanelBar)) {
+                cutPair(out, shot, sim::kGoBar, TemplateId::PanelBar, TemplateId::PanelBarLit, 20,
+                        46);
+                out[TemplateId::LobbyStar] =
+                    cutTemplate(shot.take(), centredCut(shot.at(sim::kLobbyStar), 17, 17));
             }
         }
     }
@@ -473,9 +486,10 @@ bool writeResources(const std::filesystem::path& resources, std::string* problem
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     for (const auto& [id, bitmap] : cutGameTemplates()) {
-        if (bitmap.empty()) return fail("template " + std::to_string(id) + " could not be cut");
-        if (!writeBmpFile(folder / (std::to_string(id) + ".bmp"), bitmap))
-            return fail("cannot write template " + std::to_string(id));
+        const std::string number = std::to_string(resourceId(id));
+        if (bitmap.empty()) return fail("template " + number + " could not be cut");
+        if (!writeBmpFile(folder / (number + ".bmp"), bitmap))
+            return fail("cannot write template " + number);
     }
     std::string why;
     const std::vector<int32_t> table = buildGlyphTable(&why);

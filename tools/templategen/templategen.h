@@ -13,6 +13,7 @@
 
 #include "base/bitmap.h"
 #include "base/geometry.h"
+#include "screen/template_id.h"
 #include "sim/simulator.h"
 
 namespace kivro::templategen {
@@ -23,7 +24,7 @@ Rect centredCut(const Rect& around, int width, int height);
 Bitmap cutTemplate(const Bitmap& picture, const Rect& rect);
 
 // Every game template, by id, cut from pictures of the simulator.
-std::map<int, Bitmap> cutGameTemplates();
+std::map<TemplateId, Bitmap> cutGameTemplates();
 
 // The paper colour a reading of `ink` uses: white, or black for white ink.
 ColorRef paperFor(ColorRef ink);

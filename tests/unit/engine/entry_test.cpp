@@ -19,19 +19,24 @@ using testing::cardOf;
 using testing::dropPointOf;
 using testing::positionOf;
 
-// A 26-character screen-state text with 'X' at the given positions.
-std::string stateText(std::initializer_list<int> shown) {
-    std::string text(26, '.');
-    for (int i : shown)
-        text[i] = 'X';
+// A screen-state text that shows the given elements.
+std::string stateText(std::initializer_list<Element> shown) {
+    std::string text(kElementCount, '.');
+    for (Element e : shown)
+        text[slot(e)] = 'X';
     return text;
+}
+
+// The answer that clicks the element.
+MoveList click(Element e) {
+    return {index(e)};
 }
 
 // The engine with its worker held: a run starts and stays in progress until finishRun().
 class EntryTest : public ::testing::Test {
   protected:
     EntryTest() {
-        inputs.screenNumber = kScreenPlay;
+        inputs.screenNumber = SCREEN_PLAY;
         inputs.currentPosition = positionOf("9H", {{"KS"}, {"5D", "4C"}, {}, {"7S"}});
     }
 
@@ -63,7 +68,7 @@ class EntryTest : public ::testing::Test {
 };
 
 TEST_F(EntryTest, FreshPositionThinksThenAnswersTheDrop) {
-    const std::string text = stateText({15, 20});
+    const std::string text = stateText({Element::DiscardBar, Element::CardPlaceable});
     EXPECT_EQ(engine().nextMoves(text), MoveList{});
     EXPECT_TRUE(engine().thinking());
     EXPECT_EQ(runsStarted, 1);
@@ -86,22 +91,26 @@ TEST_F(EntryTest, FreshPositionThinksThenAnswersTheDrop) {
 }
 
 TEST_F(EntryTest, ScreenElementsAreAnsweredFirst) {
-    EXPECT_EQ(engine().nextMoves(stateText({3, 7, 20})), MoveList{3});
+    EXPECT_EQ(engine().nextMoves(
+                  stateText({Element::Continue, Element::LobbyPanelBar, Element::CardPlaceable})),
+              click(Element::Continue));
     EXPECT_EQ(engine().resultPoint(), kNoPoint);
     EXPECT_EQ(runsStarted, 0);
 
     // Answering an element forgets the last text: the next ready call thinks even though the
     // screen is the one of the last run.
-    const std::string ready = stateText({20});
+    const std::string ready = stateText({Element::CardPlaceable});
     engine().nextMoves(ready);
     finishRun();
     EXPECT_EQ(engine().nextMoves(ready), MoveList{kMoveDropCard});
-    EXPECT_EQ(engine().nextMoves(stateText({5, 20})), MoveList{5});
+    EXPECT_EQ(engine().nextMoves(stateText({Element::Unused5, Element::CardPlaceable})),
+              click(Element::Unused5));
     EXPECT_EQ(engine().nextMoves(ready), MoveList{});
     EXPECT_EQ(runsStarted, 2);
 
     // While a run lasts the text passed in is still answered, the snapshot stays frozen.
-    EXPECT_EQ(engine().nextMoves(stateText({2, 20})), MoveList{2});
+    EXPECT_EQ(engine().nextMoves(stateText({Element::Unused2, Element::CardPlaceable})),
+              click(Element::Unused2));
     EXPECT_TRUE(engine().thinking());
     finishRun();
 }
@@ -110,37 +119,37 @@ TEST_F(EntryTest, NewGamesResetTheUnseenTable) {
     engine().nextMoves(stateText({}));  // marks the hand card seen
     EXPECT_EQ(engine().unseen().unseenCount(), 51);
 
-    // The NEXT button (14) resets and is answered.
-    EXPECT_EQ(engine().nextMoves(stateText({14})), MoveList{14});
+    // The NEXT button resets and is answered.
+    EXPECT_EQ(engine().nextMoves(stateText({Element::Next})), click(Element::Next));
     EXPECT_EQ(engine().unseen().unseenCount(), 52);
 
-    // 21 and 22 together reset (then the hand card is struck off again).
+    // The two new-game marks together reset (then the hand card is struck off again).
     engine().nextMoves(stateText({}));
     inputs.currentPosition.hand[0] = cardOf("3C", 500, 400);
     engine().nextMoves(stateText({}));
     EXPECT_EQ(engine().unseen().unseenCount(), 50);
-    engine().nextMoves(stateText({21, 22}));
+    engine().nextMoves(stateText({Element::NewGameA, Element::NewGameB}));
     EXPECT_EQ(engine().unseen().unseenCount(), 51);
 
-    // 18 resets only on an empty board.
+    // The empty-board mark resets only on an empty board.
     inputs.currentPosition.hand[0] = cardOf("4C", 500, 400);
-    engine().nextMoves(stateText({18}));
+    engine().nextMoves(stateText({Element::EmptyBoardMark}));
     EXPECT_EQ(engine().unseen().unseenCount(), 50);
     inputs.currentPosition = positionOf("5C", {});
-    engine().nextMoves(stateText({18}));
+    engine().nextMoves(stateText({Element::EmptyBoardMark}));
     EXPECT_EQ(engine().unseen().unseenCount(), 51);
 }
 
 TEST_F(EntryTest, NotReadyMeansNoRun) {
-    // Play screen, known hand card, but the card cannot be placed yet (20 not shown).
-    EXPECT_EQ(engine().nextMoves(stateText({15})), MoveList{});
+    // Play screen, known hand card, but the card cannot be placed yet (CardPlaceable not shown).
+    EXPECT_EQ(engine().nextMoves(stateText({Element::DiscardBar})), MoveList{});
     // Another screen.
-    inputs.screenNumber = 5;
-    EXPECT_EQ(engine().nextMoves(stateText({20})), MoveList{});
+    inputs.screenNumber = SCREEN_PANEL;
+    EXPECT_EQ(engine().nextMoves(stateText({Element::CardPlaceable})), MoveList{});
     // An unrecognised hand card.
-    inputs.screenNumber = kScreenPlay;
+    inputs.screenNumber = SCREEN_PLAY;
     inputs.currentPosition.hand[0] = card('.', '.', 500, 400);
-    EXPECT_EQ(engine().nextMoves(stateText({20})), MoveList{});
+    EXPECT_EQ(engine().nextMoves(stateText({Element::CardPlaceable})), MoveList{});
     EXPECT_EQ(runsStarted, 0);
 }
 
@@ -148,10 +157,10 @@ TEST_F(EntryTest, BonusBoardPicksTheColumnAt21) {
     inputs.currentPosition =
         positionOf("2H", {{"AH", "KS", "9D"}, {"9C", "4D"}, {"7H", "7S", "7D"}, {"TH", "QS"}}, 3);
     inputs.currentPosition.hand.clear();
-    EXPECT_EQ(engine().nextMoves(stateText({24})), MoveList{});
+    EXPECT_EQ(engine().nextMoves(stateText({Element::BonusBoard})), MoveList{});
     finishRun();
     EXPECT_EQ(engine().resultPoint(), dropPointOf(2));
-    EXPECT_EQ(engine().nextMoves(stateText({24})), MoveList{kMoveDropCard});
+    EXPECT_EQ(engine().nextMoves(stateText({Element::BonusBoard})), MoveList{kMoveDropCard});
 }
 
 TEST_F(EntryTest, DeclineClicksTheDiscardBarOnlyWhenShown) {
@@ -162,28 +171,30 @@ TEST_F(EntryTest, DeclineClicksTheDiscardBarOnlyWhenShown) {
         EXPECT_EQ(engine().nextMoves(stateText({})), MoveList{});  // seen, not yet placeable
     }
     inputs.currentPosition = positionOf("8H", {{"7H", "7S"}, {"7D", "7C"}, {}, {"5S"}});
-    engine().nextMoves(stateText({20}));
+    engine().nextMoves(stateText({Element::CardPlaceable}));
     finishRun();
     EXPECT_EQ(engine().resultPoint(), kDeclinePoint);
-    EXPECT_EQ(engine().nextMoves(stateText({20})), MoveList{});
-    EXPECT_EQ(engine().nextMoves(stateText({20})), MoveList{});
-    EXPECT_EQ(engine().nextMoves(stateText({15, 20})), MoveList{});  // a new text: a new run
+    EXPECT_EQ(engine().nextMoves(stateText({Element::CardPlaceable})), MoveList{});
+    EXPECT_EQ(engine().nextMoves(stateText({Element::CardPlaceable})), MoveList{});
+    EXPECT_EQ(engine().nextMoves(stateText({Element::DiscardBar, Element::CardPlaceable})),
+              MoveList{});  // a new text: a new run
     finishRun();
-    EXPECT_EQ(engine().nextMoves(stateText({15, 20})), MoveList{15});
+    EXPECT_EQ(engine().nextMoves(stateText({Element::DiscardBar, Element::CardPlaceable})),
+              click(Element::DiscardBar));
 }
 
 TEST_F(EntryTest, DropPointAtTheOriginIsStillADrop) {
     inputs.currentPosition = positionOf("KH", {{"5S", "6D"}, {}, {}, {}});
     for (auto& column : inputs.currentPosition.columns)
         column[0].x = column[0].y = 0;
-    engine().nextMoves(stateText({20}));
+    engine().nextMoves(stateText({Element::CardPlaceable}));
     finishRun();
     EXPECT_EQ(engine().resultPoint(), (Point{0, 0}));
-    EXPECT_EQ(engine().nextMoves(stateText({20})), MoveList{kMoveDropCard});
+    EXPECT_EQ(engine().nextMoves(stateText({Element::CardPlaceable})), MoveList{kMoveDropCard});
 }
 
 TEST_F(EntryTest, ConfirmedOptionsThinkAgainOnce) {
-    const std::string text = stateText({20});
+    const std::string text = stateText({Element::CardPlaceable});
     engine().nextMoves(text);
     finishRun();
     engine().markOptionsChanged();
@@ -198,12 +209,14 @@ TEST_F(EntryTest, ConfirmedOptionsThinkAgainOnce) {
 }
 
 TEST_F(EntryTest, ShortTextIsAnError) {
-    // Reading position 14 of a 10-character text is past its end; what came before stays done.
+    // Reading the NEXT button's position of a shorter text is past its end (the first position
+    // past the end reads as the terminating zero); what came before stays done.
     inputs.currentPosition.hand[0] = cardOf("2S", 500, 400);
-    EXPECT_THROW(engine().nextMoves("..........X"), std::invalid_argument);
-    // A text of 14 characters: position 14 reads the terminating zero, 15 is past it.
-    EXPECT_THROW(engine().nextMoves(std::string(14, '.')), std::invalid_argument);
-    EXPECT_EQ(engine().nextMoves(stateText({20})), MoveList{});
+    const auto next = slot(Element::Next);
+    EXPECT_THROW(engine().nextMoves(std::string(next - 3, '.') + "X"), std::invalid_argument);
+    // Up to NEXT's position: it reads the terminating zero, the discard bar after it is past it.
+    EXPECT_THROW(engine().nextMoves(std::string(next, '.')), std::invalid_argument);
+    EXPECT_EQ(engine().nextMoves(stateText({Element::CardPlaceable})), MoveList{});
 }
 
 TEST_F(EntryTest, NoThreadNoRun) {
@@ -212,7 +225,7 @@ TEST_F(EntryTest, NoThreadNoRun) {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     };
     Engine failing(inputs, options);
-    EXPECT_EQ(failing.nextMoves(stateText({20})), MoveList{});
+    EXPECT_EQ(failing.nextMoves(stateText({Element::CardPlaceable})), MoveList{});
     EXPECT_FALSE(failing.thinking());
     EXPECT_EQ(failing.resultPoint(), kNoPoint);
 }
@@ -221,14 +234,14 @@ TEST_F(EntryTest, NoThreadNoRun) {
 // while a run lasts (the destructor waits for it; sanitizer runs catch a worker that outlives it).
 TEST(EngineThreadTest, WorkerPublishesAndOutlivesNothing) {
     EngineInputs inputs;
-    inputs.screenNumber = kScreenPlay;
+    inputs.screenNumber = SCREEN_PLAY;
     inputs.currentPosition = positionOf("9H", {{"KS"}, {"5D", "4C"}, {}, {"7S"}});
     EngineOptions options;
     options.budget = ThinkBudget{250, 50'000};
     options.seedSource = [] { return 7u; };
     {
         Engine engine(inputs, options);
-        const std::string text = stateText({20});
+        const std::string text = stateText({Element::CardPlaceable});
         // A worker quicker than the call itself may already have published.
         const MoveList first = engine.nextMoves(text);
         EXPECT_TRUE(first.empty() || first == MoveList{kMoveDropCard});
@@ -240,20 +253,20 @@ TEST(EngineThreadTest, WorkerPublishesAndOutlivesNothing) {
         EngineOptions slow = options;
         slow.budget = ThinkBudget{20, 0};  // 20 ms of wall time: still running at destruction
         Engine engine(inputs, slow);
-        engine.nextMoves(stateText({20}));
+        engine.nextMoves(stateText({Element::CardPlaceable}));
     }
 }
 
 TEST(EngineInlineTest, InlineRunAnswersAtOnce) {
     EngineInputs inputs;
-    inputs.screenNumber = kScreenPlay;
+    inputs.screenNumber = SCREEN_PLAY;
     inputs.currentPosition = positionOf("KH", {{"5S", "6D"}, {"2C"}, {}, {}});
     EngineOptions options;
     options.budget = ThinkBudget{250, 20'000};
     options.inlineThinking = true;
     options.seedSource = [] { return 3u; };
     Engine engine(inputs, options);
-    EXPECT_EQ(engine.nextMoves(stateText({20})), MoveList{kMoveDropCard});
+    EXPECT_EQ(engine.nextMoves(stateText({Element::CardPlaceable})), MoveList{kMoveDropCard});
     EXPECT_EQ(engine.resultPoint(), dropPointOf(0));
 }
 

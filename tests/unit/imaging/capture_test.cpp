@@ -117,10 +117,11 @@ TEST(Capture, ScreenRegionsReportTheCopysSuccess) {
 }
 
 TEST(Templates, LoadByIdAndNothingForUnknownIds) {
+    constexpr int kId = 500;
     World w;
-    w.resources.add(988, coordinateScreen(23, 23));
-    EXPECT_EQ(w.imaging.loadTemplate(988).size(), (Size{23, 23}));
-    for (int id : {987, -1, 65536 + 988, INT_MAX})
+    w.resources.add(kId, coordinateScreen(23, 23));
+    EXPECT_EQ(w.imaging.loadTemplate(kId).size(), (Size{23, 23}));
+    for (int id : {kId - 1, -1, 65536 + kId, INT_MAX})
         EXPECT_TRUE(w.imaging.loadTemplate(id).empty()) << id;
 }
 
@@ -131,14 +132,14 @@ TEST(Templates, AFolderOfBmpFilesServesBitmapsById) {
     const Bitmap star = coordinateScreen(17, 17);
     DibImage glyph;
     ASSERT_TRUE(glyph.createFromBitmap(coordinateScreen(11, 12), 4));  // stored at 4 bits
-    ASSERT_TRUE(writeBmpFile(folder / "226.bmp", star));
+    ASSERT_TRUE(writeBmpFile(folder / "26.bmp", star));
     ASSERT_TRUE(writeBmpFile(folder / "186.bmp", glyph));
     {
         std::ofstream broken(folder / "300.bmp", std::ios::binary);
         broken << "BM not really";
     }
     const BmpFolderResources resources(folder);
-    EXPECT_TRUE(resources.loadBitmap(226) == star);
+    EXPECT_TRUE(resources.loadBitmap(26) == star);
     EXPECT_TRUE(resources.loadBitmap(186) == glyph.toBitmap());  // as 24 bits
     EXPECT_TRUE(resources.loadBitmap(300).empty());
     EXPECT_TRUE(resources.loadBitmap(301).empty());

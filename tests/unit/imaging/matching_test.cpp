@@ -18,6 +18,7 @@ using test::FakeScreen;
 using test::MemoryResources;
 
 constexpr ColorRef kBlue = rgb(20, 40, 160);
+constexpr int kStampId = 500;  // any resource id
 
 // A template with a recognisable, asymmetric pattern.
 Bitmap stamp(int w, int h, int seed = 0) {
@@ -114,7 +115,7 @@ TEST(FindTemplateInRegion, ReportsWindowCoordinatesAndReadsTheSnapshot) {
     FakeScreen screen(flat(640, 480, kBlue));
     MemoryResources resources;
     const Bitmap t = stamp(21, 9);
-    resources.add(217, t);
+    resources.add(kStampId, t);
     ImagingContext imaging(screen, resources);
     const WindowHandle game = screen.addWindow(7, 3, 500, 400);
     paste(screen.screen(), t, 7 + 100, 3 + 50);
@@ -125,7 +126,7 @@ TEST(FindTemplateInRegion, ReportsWindowCoordinatesAndReadsTheSnapshot) {
     ASSERT_TRUE(imaging.findTemplateInRegion(game, t, out, 100, 50, 399, 199));
     EXPECT_EQ(out, (Point{110, 54}));
     out = {};
-    ASSERT_TRUE(imaging.findResourceInRegionFuzzy(game, 217, out, 100, 50, 399, 199, 10));
+    ASSERT_TRUE(imaging.findResourceInRegionFuzzy(game, kStampId, out, 100, 50, 399, 199, 10));
     EXPECT_EQ(out, (Point{110, 54}));
     // The template must lie inside the region.
     EXPECT_FALSE(imaging.findTemplateInRegion(game, t, out, 101, 50, 399, 199));
@@ -181,7 +182,7 @@ TEST(FindTemplateInRegion, BadRegionsAndMissingTemplatesFindNothing) {
         EXPECT_FALSE(
             imaging.findTemplateInRegion(game, t, out, INT_MIN, INT_MIN, INT_MAX, INT_MAX));
         EXPECT_FALSE(imaging.findTemplateInRegion(game, Bitmap(), out, 0, 0, 50, 50));
-        EXPECT_FALSE(imaging.findResourceInRegion(game, 988, out, 0, 0, 50, 50));
+        EXPECT_FALSE(imaging.findResourceInRegion(game, kStampId, out, 0, 0, 50, 50));  // none
         EXPECT_FALSE(imaging.findResourceInRegionFuzzy(game, -5, out, 0, 0, 50, 50, 15));
         // Partly outside the snapshot: the inside part is still searched.
         EXPECT_TRUE(imaging.findTemplateInRegion(game, t, out, -40, -40, 4, 4));

@@ -12,6 +12,7 @@
 #include "imaging/glyph_table.h"
 #include "imaging/image_files.h"
 #include "resources/game_glyph_table.h"
+#include "screen/template_id.h"
 #include "tools/templategen/templategen.h"
 
 namespace kivro {
@@ -24,15 +25,47 @@ std::string fileBytes(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const std::map<int, Size> kTemplateSizes = {
-    {157, {19, 19}}, {172, {11, 6}},  {175, {11, 6}},  {180, {16, 14}},  {181, {26, 19}},
-    {216, {17, 6}},  {217, {37, 22}}, {218, {87, 10}}, {219, {6, 11}},   {221, {11, 15}},
-    {222, {19, 19}}, {223, {20, 46}}, {224, {20, 46}}, {225, {19, 19}},  {226, {17, 17}},
-    {227, {87, 10}}, {228, {19, 19}}, {229, {10, 36}}, {230, {10, 36}},  {235, {19, 19}},
-    {237, {19, 19}}, {238, {17, 36}}, {239, {17, 36}}, {240, {214, 12}}, {241, {214, 12}},
-    {242, {37, 22}}, {243, {19, 19}}, {244, {19, 19}}, {245, {75, 17}},  {246, {75, 17}},
-    {247, {75, 17}}, {248, {75, 17}}, {986, {85, 8}},  {987, {76, 14}},  {988, {23, 23}},
-    {989, {82, 9}},  {990, {83, 9}},  {991, {78, 9}},  {992, {83, 8}},
+// Every template the game uses, with its size.
+const std::map<TemplateId, Size> kTemplateSizes = {
+    {TemplateId::PlayRing, {19, 19}},
+    {TemplateId::SmallBar, {11, 6}},
+    {TemplateId::SmallBarLit, {11, 6}},
+    {TemplateId::NewGamePatchA, {16, 14}},
+    {TemplateId::NewGamePatchB, {26, 19}},
+    {TemplateId::BonusMark, {17, 6}},
+    {TemplateId::Ok, {37, 22}},
+    {TemplateId::DiscardBar, {87, 10}},
+    {TemplateId::ReadyMark, {6, 11}},
+    {TemplateId::EmptyBoardIcon, {11, 15}},
+    {TemplateId::PanelCentre, {19, 19}},
+    {TemplateId::PanelBar, {20, 46}},
+    {TemplateId::PanelBarLit, {20, 46}},
+    {TemplateId::PanelBadge, {19, 19}},
+    {TemplateId::LobbyStar, {17, 17}},
+    {TemplateId::DiscardBarLit, {87, 10}},
+    {TemplateId::CircleDisc, {19, 19}},
+    {TemplateId::TitleBarLeft, {10, 36}},
+    {TemplateId::TitleBarLeftLit, {10, 36}},
+    {TemplateId::CircleDiscGlintA, {19, 19}},
+    {TemplateId::CircleDiscGlintB, {19, 19}},
+    {TemplateId::TitleBarRight, {17, 36}},
+    {TemplateId::TitleBarRightLit, {17, 36}},
+    {TemplateId::LobbyBar, {214, 12}},
+    {TemplateId::LobbyBarLit, {214, 12}},
+    {TemplateId::OkLit, {37, 22}},
+    {TemplateId::StarAnchor, {19, 19}},
+    {TemplateId::StarAnchorGlint, {19, 19}},
+    {TemplateId::Next, {75, 17}},
+    {TemplateId::NextLit, {75, 17}},
+    {TemplateId::Play, {75, 17}},
+    {TemplateId::PlayLit, {75, 17}},
+    {TemplateId::ContinueLit, {85, 8}},
+    {TemplateId::Continue, {76, 14}},
+    {TemplateId::HomeIcon, {23, 23}},
+    {TemplateId::BackToGame, {82, 9}},
+    {TemplateId::BackToGameLit, {83, 9}},
+    {TemplateId::ContinueGame, {78, 9}},
+    {TemplateId::ContinueGameLit, {83, 8}},
 };
 
 TEST(Resources, RegeneratedOutputsEqualTheCommittedOnes) {
@@ -61,8 +94,8 @@ TEST(Resources, RegeneratedOutputsEqualTheCommittedOnes) {
 TEST(Resources, EveryTemplateHasItsSize) {
     const fs::path folder = fs::path(KIVRO_RESOURCES_DIR) / "templates";
     for (const auto& [id, size] : kTemplateSizes) {
-        const Bitmap b = readBmpFile(folder / (std::to_string(id) + ".bmp"));
-        EXPECT_EQ(b.size(), size) << id;
+        const Bitmap b = readBmpFile(folder / (std::to_string(resourceId(id)) + ".bmp"));
+        EXPECT_EQ(b.size(), size) << resourceId(id);
     }
 }
 

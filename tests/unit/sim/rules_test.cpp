@@ -211,9 +211,9 @@ TEST(Simulator, ClicksThatHitNothingOrComeTooEarlyAreLoggedAsSuch) {
     sim::clickArt(s, boardSlot(2, 0).rank);
     EXPECT_EQ(s.events().back().target, sim::ClickTarget::Ignored);
     EXPECT_TRUE(s.game().columns()[2].empty());
-    EXPECT_EQ(s.truth().stateText[20], '.');
+    EXPECT_FALSE(s.truth().shows(Element::CardPlaceable));
     s.advance(o.dealMs);
-    EXPECT_EQ(s.truth().stateText[20], 'X');
+    EXPECT_TRUE(s.truth().shows(Element::CardPlaceable));
     // Between the columns: nothing.
     s.click(sim::artCentre(s, sim::kReadyMark));
     EXPECT_EQ(s.events().back().target, sim::ClickTarget::Nothing);
@@ -226,7 +226,9 @@ TEST(Simulator, ClicksThatHitNothingOrComeTooEarlyAreLoggedAsSuch) {
     ASSERT_NE(placed, log.rend());
     EXPECT_EQ(placed->index, 2);
     EXPECT_TRUE(sameCard(placed->which, hand));
-    EXPECT_EQ(s.truth().stateText.substr(18, 5), ".....") << "fresh marks gone, dealing";
+    for (Element e :
+         {Element::EmptyBoardMark, Element::CardPlaceable, Element::NewGameA, Element::NewGameB})
+        EXPECT_FALSE(s.truth().shows(e)) << "fresh marks gone, dealing: " << index(e);
     // A drag is not a click.
     s.advance(o.dealMs);
     const Point p = sim::artCentre(s, boardSlot(1, 0).rank);

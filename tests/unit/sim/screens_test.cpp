@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -184,7 +185,7 @@ TEST(Screens, AZoomedPageShowsNoTemplateUntilTheZoomIsReset) {
 // it shows in that element's rectangle (as the reading left it), and otherwise drops the hand
 // card on a column's top slot or collects a bonus row. Every click must hit what it aimed at.
 TEST(Screens, ClicksAtTheReadersRectanglesHitTheirElements) {
-    std::set<int> clicked;
+    std::set<Element> clicked;
     for (int secondPlace : {0, 1000}) {
         SimScreen window;
         SimOptions o;
@@ -202,46 +203,52 @@ TEST(Screens, ClicksAtTheReadersRectanglesHitTheirElements) {
             window.capture(s);
             const test::Reading r = window.readScreen();
             ASSERT_EQ(r.text, s.truth().stateText) << "step " << step;
-            int element = -1;
-            for (int i = 0; i <= 14 && element < 0; ++i)
-                if (r.text[static_cast<size_t>(i)] == 'X') element = i;
+            auto shows = [&r](Element e) { return r.text[slot(e)] == 'X'; };
+            std::optional<Element> element;
+            for (int i = 0; i <= index(kLastClickable) && !element; ++i)
+                if (shows(static_cast<Element>(i))) element = static_cast<Element>(i);
             const size_t eventsBefore = s.events().size();
-            if (element >= 0) {
+            if (element) {
                 // The performer clicks anywhere in the rectangle: its corners count as its centre.
-                const Rect& place = r.rects[static_cast<size_t>(element)];
+                const Rect& place = r.rects[slot(*element)];
                 const Point at = step % 3 == 0   ? place.centre()
                                  : step % 3 == 1 ? Point{place.left, place.top}
                                                  : Point{place.right - 1, place.bottom - 1};
                 s.click(toPage(at));
-                clicked.insert(element);
+                clicked.insert(*element);
                 ASSERT_GT(s.events().size(), eventsBefore);
                 const sim::SimEvent& e = s.events()[eventsBefore];
                 EXPECT_EQ(e.target, sim::ClickTarget::Element) << "step " << step;
-                EXPECT_EQ(e.element, element == 14 && r.screen == SCREEN_PANEL ? 7 : element)
-                    << "step " << step;
-            } else if (r.screen == SCREEN_PLAY && r.text[24] == 'X') {
+                // On the lobby NEXT is read on the panel bar, which the page takes as that bar.
+                const Element hit = *element == Element::Next && r.screen == SCREEN_PANEL
+                                        ? Element::LobbyPanelBar
+                                        : *element;
+                EXPECT_EQ(e.element, index(hit)) << "step " << step;
+            } else if (r.screen == SCREEN_PLAY && shows(Element::BonusBoard)) {
                 int row = -1;
                 for (int i = 0; i < kBonusRows && row < 0; ++i)
                     if (s.bonusRound().rowIsTwentyOne(i)) row = i;
-                const Rect target =
-                    row < 0 ? r.rects[15] : offsetRect(bonusSlot(row, 0).rank, r.origin);
+                const Rect target = row < 0 ? r.rects[slot(Element::DiscardBar)]
+                                            : offsetRect(bonusSlot(row, 0).rank, r.origin);
                 s.click(toPage(target.centre()));
                 EXPECT_EQ(s.events()[eventsBefore].target,
                           row < 0 ? sim::ClickTarget::Element : sim::ClickTarget::BonusRow);
-            } else if (r.screen == SCREEN_PLAY && r.text[20] == 'X') {
+            } else if (r.screen == SCREEN_PLAY && shows(Element::CardPlaceable)) {
                 const int c = sim::chooseColumn(s.game());
-                const Rect target =
-                    c < 0 ? r.rects[15] : offsetRect(boardSlot(c, 0).rank, r.origin);
+                const Rect target = c < 0 ? r.rects[slot(Element::DiscardBar)]
+                                          : offsetRect(boardSlot(c, 0).rank, r.origin);
                 s.click(toPage(target.centre()));
                 EXPECT_EQ(s.events()[eventsBefore].target,
                           c < 0 ? sim::ClickTarget::Element : sim::ClickTarget::Column);
             }
-            s.advance(element == 4 ? 2000 : element == 14 ? 1800 : 301);
+            s.advance(element == Element::LobbyBar ? 2000 : element == Element::Next ? 1800 : 301);
         }
         EXPECT_EQ(s.truth().gamesFinished, 2);
     }
-    for (int i : {0, 1, 3, 4, 6, 7, 8, 10, 12, 14})
-        EXPECT_TRUE(clicked.count(i)) << i;
+    for (Element e : {Element::SmallBar, Element::Play, Element::Continue, Element::LobbyBar,
+                      Element::TitleBar, Element::LobbyPanelBar, Element::ContinueGame, Element::Ok,
+                      Element::OkSecondPlace, Element::Next})
+        EXPECT_TRUE(clicked.count(e)) << index(e);
 }
 
 TEST(Screens, ALargerPageKeepsTheGameInPlaceAndTheIconAtTheRightEdge) {

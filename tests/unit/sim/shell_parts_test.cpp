@@ -85,10 +85,10 @@ TEST(EventLogTest, LinesCarryEveryField) {
     click.stage = Stage::Title;
     click.target = ClickTarget::Element;
     click.point = Point{400, 321};
-    click.element = 6;
+    click.element = index(Element::TitleBar);
     EXPECT_EQ(formatEvent(click),
-              "t=5 kind=Click stage=Title target=Element point=400,321 element=6 index=-1 "
-              "count=0 card=..");
+              "t=5 kind=Click stage=Title target=Element point=400,321 element=" +
+                  std::to_string(index(Element::TitleBar)) + " index=-1 count=0 card=..");
 
     SimEvent ended;
     ended.kind = SimEventKind::GameEnded;
@@ -143,8 +143,8 @@ TEST(SimPageTest, FastForwardEndsOnAFreshGameReadyForACard) {
     ASSERT_TRUE(page.fastForwardToPlay());
     const GroundTruth truth = page.simulator().truth();
     EXPECT_EQ(truth.stage, Stage::Playing);
-    EXPECT_EQ(truth.stateText[20], 'X');  // ready for a card
-    EXPECT_EQ(truth.stateText[0], '.');   // no tip
+    EXPECT_TRUE(truth.shows(Element::CardPlaceable));  // ready for a card
+    EXPECT_FALSE(truth.shows(Element::SmallBar));      // no tip
     ASSERT_EQ(truth.position.hand.size(), 1u);
     EXPECT_TRUE(truth.position.hand[0].isKnown());
     EXPECT_FALSE(page.takeNewEvents().empty());
