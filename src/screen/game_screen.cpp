@@ -221,7 +221,8 @@ bool GameScreen::sizeChromePage() {
 
 void GameScreen::computeElementRects() {
     for (int i = 0; i < kElementCount; ++i)
-        elementRects_[static_cast<size_t>(i)] = kivro::elementRect(i, origin_);
+        elementRects_[static_cast<size_t>(i)] =
+            kivro::elementRect(static_cast<Element>(i), origin_);
 }
 
 bool GameScreen::findGame() {
@@ -278,7 +279,7 @@ bool GameScreen::findGame() {
         const ColorToleranceScope scope(imaging_, kHomeIconTolerance);
         Point at;
         homeIconFound_ = imaging_.findTemplateInRegionFuzzy(
-            gameWindow_, templateBitmap(kHomeIconId), at, w - kHomeIconStripWidth,
+            gameWindow_, templateBitmap(TemplateId::HomeIcon), at, w - kHomeIconStripWidth,
             kHomeIconStripTop, w, kHomeIconStripBottom, kHomeIconMismatch);
         if (homeIconFound_) homeIconPoint_ = at;
     }
@@ -321,24 +322,26 @@ bool GameScreen::findGame() {
 
 // --- reading ---------------------------------------------------------------------------------
 
-const Bitmap& GameScreen::templateBitmap(int id) {
+const Bitmap& GameScreen::templateBitmap(TemplateId id) {
     // Loaded once: a pass and a reading use some thirty templates, and the program's pictures
     // do not change while it runs.
     auto it = templates_.find(id);
-    if (it == templates_.end()) it = templates_.emplace(id, imaging_.loadTemplate(id)).first;
+    if (it == templates_.end())
+        it = templates_.emplace(id, imaging_.loadTemplate(resourceId(id))).first;
     return it->second;
 }
 
-bool GameScreen::check(Element position, int screen, const Rect& rect, Point* at, int* templateId) {
+bool GameScreen::check(Element position, int screen, const Rect& rect, Point* at,
+                       TemplateId* templateId) {
     const ElementCheck* found = nullptr;
     for (const ElementCheck& c : kElementChecks)
-        if (c.position == index(position) && c.screen == screen) found = &c;
+        if (c.element == position && c.screen == screen) found = &c;
     assert(found && "an element check that the layout does not list");
     if (!found) return false;
     const ElementCheck& c = *found;
 
     const Bitmap& snapshot = imaging_.windowSnapshot();
-    const CheckKey key{c.position, c.screen, rect, {snapshot.width(), snapshot.height()}};
+    const CheckKey key{index(c.element), c.screen, rect, {snapshot.width(), snapshot.height()}};
     Bitmap pixels = cropBitmap(snapshot, rect.left, rect.top, rect.right, rect.bottom);
     auto reuse = checkAnswers_.find(key);
     if (reuse != checkAnswers_.end() && samePixels(reuse->second.pixels, pixels)) {
@@ -351,11 +354,12 @@ bool GameScreen::check(Element position, int screen, const Rect& rect, Point* at
     CheckAnswer answer;
     {
         const ColorToleranceScope scope(imaging_, c.tolerance);
-        for (int id : c.templates) {
+        for (TemplateId id : c.templates) {
             Point p;
-            if (id != 0 && imaging_.findTemplateInRegionFuzzy(gameWindow_, templateBitmap(id), p,
-                                                              rect.left, rect.top, rect.right,
-                                                              rect.bottom, c.mismatchPercent)) {
+            if (id != TemplateId::None &&
+                imaging_.findTemplateInRegionFuzzy(gameWindow_, templateBitmap(id), p, rect.left,
+                                                   rect.top, rect.right, rect.bottom,
+                                                   c.mismatchPercent)) {
                 answer = {Bitmap(), true, p, id};
                 break;
             }
@@ -421,7 +425,7 @@ void GameScreen::readScreen() {
             break;
         case SCREEN_OVERLAY: {
             Point at;
-            int id = 0;
+            TemplateId id = TemplateId::None;
             if (check(Element::Continue, SCREEN_OVERLAY, rect(Element::Continue), &at)) {
                 setState(Element::Continue, true);
                 elementImages_[slot(Element::Continue)] = Bitmap();
@@ -432,7 +436,9 @@ void GameScreen::readScreen() {
                 setState(Element::ContinueGame, true);
                 elementImages_[slot(Element::ContinueGame)] = Bitmap();
                 rect(Element::ContinueGame) =
-                    id == 991 || id == 992 ? recentred(at, 90, 50) : recentred(at, 70, 70);
+                    id == TemplateId::ContinueGame || id == TemplateId::ContinueGameLit
+                        ? recentred(at, 90, 50)
+                        : recentred(at, 70, 70);
             }
             break;
         }

@@ -31,6 +31,7 @@
 #include "platform/ports/window_handle.h"
 #include "platform/ports/window_manager.h"
 #include "screen/play_flags.h"
+#include "screen/template_id.h"
 
 namespace kivro {
 
@@ -119,12 +120,12 @@ class GameScreen {
     // Element check of a position with its own templates, in `rect`; the centre and template of
     // the hit when asked.
     bool check(Element position, int screen, const Rect& rect, Point* at = nullptr,
-               int* templateId = nullptr);
+               TemplateId* templateId = nullptr);
     void setState(Element position, bool shown);
     bool shows(Element position) const;
     void readScreen();
     card readSlot(const Rect& rank, const Rect& suit);
-    const Bitmap& templateBitmap(int id);
+    const Bitmap& templateBitmap(TemplateId id);
     bool clickTarget(const Rect& rect);
 
     WindowManager& windows_;
@@ -163,7 +164,7 @@ class GameScreen {
     std::array<Bitmap, kElementCount> elementImages_;
     Bitmap boardImage_;
     Rect boardRect_;
-    std::map<int, Bitmap> templates_;
+    std::map<TemplateId, Bitmap> templates_;
 
     // The last answer of each element check with the pixels it was given: the same pixels give
     // the same answer, and between two readings most element areas do not change.
@@ -183,7 +184,7 @@ class GameScreen {
         Bitmap pixels;
         bool found = false;
         Point at;
-        int templateId = 0;
+        TemplateId templateId = TemplateId::None;
     };
     std::map<CheckKey, CheckAnswer> checkAnswers_;
 };
