@@ -140,7 +140,7 @@ Inspection readWith(const Bitmap& picture, const InspectOptions& options,
     if (primeHomeIcon) {
         // An overlay hides the page's home icon; the program has seen the icon before the
         // overlay came, which this pass stands for.
-        page.showHomeIcon(imaging.loadTemplate(kHomeIconId));
+        page.showHomeIcon(imaging.loadTemplate(resourceId(TemplateId::HomeIcon)));
         screen.readScreenState();
         screen.readScreenState();
         page.showHomeIcon(Bitmap());
@@ -312,7 +312,7 @@ Bitmap annotate(const Inspection& r) {
     }
     std::vector<Point> labels;
     for (int i = 0; i < kElementCount; ++i) {
-        if (elementRectIsFixed(i)) continue;
+        if (elementRectIsFixed(static_cast<Element>(i))) continue;
         const bool shown = r.text[static_cast<size_t>(i)] == 'X';
         if (!shown) continue;
         const Rect& e = r.rects[static_cast<size_t>(i)];

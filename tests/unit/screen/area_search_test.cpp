@@ -147,7 +147,7 @@ TEST(AreaSearch, AForeignPageInTheMeasuredWindowReadsNothing) {
     test::PicturePage foreign;
     fake::Browser browser(w.desktop, foreign, {50, 50}, kGamePageSize, "News");
     Bitmap page(kGamePageSize.width, kGamePageSize.height);
-    const Bitmap icon = w.resources.loadBitmap(kHomeIconId);
+    const Bitmap icon = w.resources.loadBitmap(resourceId(TemplateId::HomeIcon));
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
             page.setPixel(x, y,

@@ -247,7 +247,7 @@ TEST(Reader, OkInItsFirstAndItsSecondPlace) {
                 EXPECT_EQ(text[slot(Element::Ok)], 'X');
                 EXPECT_EQ(text[slot(Element::OkSecondPlace)], '.');
                 EXPECT_EQ(w.screen.elementRect(Element::OkSecondPlace),
-                          kivro::elementRect(index(Element::OkSecondPlace), g));
+                          kivro::elementRect(Element::OkSecondPlace, g));
             } else {
                 EXPECT_EQ(text[slot(Element::Ok)], '.');
                 EXPECT_EQ(text[slot(Element::OkSecondPlace)], 'X');
@@ -314,7 +314,7 @@ TEST(Reader, TheLobbyBarLeavesThePanelBarWhereItIs) {
     const Point g = w.screen.getOrigin();
     EXPECT_EQ(w.screen.screenStateText()[slot(Element::LobbyBar)], 'X');
     EXPECT_EQ(w.screen.elementRect(Element::LobbyPanelBar),
-              kivro::elementRect(index(Element::LobbyPanelBar), g));
+              kivro::elementRect(Element::LobbyPanelBar, g));
     sim::clickArt(s, sim::kJoinBar);
     s.advance(700);
     w.screen.readScreenState();
