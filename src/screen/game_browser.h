@@ -26,6 +26,8 @@ inline constexpr int kPageNarrowing = 5;
 // Sizing gives up on a window after this many attempts (a size limit it never reaches would
 // otherwise resize and activate it on every pass).
 inline constexpr int kMaxSizingAttempts = 3;
+// The page is measured again no sooner than this after the window was sized.
+inline constexpr uint32_t kSizingSettleMs = 300;
 
 // A new game window has its zoom reset once it has been in front this long.
 inline constexpr uint32_t kZoomResetDelayMs = 3000;

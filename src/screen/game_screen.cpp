@@ -193,6 +193,9 @@ bool GameScreen::sizeChromePage() {
     // few tries will not: sizing activates the browser, so it is not repeated on every pass.
     if ((windows_.style(gameWindow_) & kWsMaximize) != 0) return false;
     if (sizingAttempts_ >= kMaxSizingAttempts) return false;
+    // The browser resizes its page after its window, in its own time: measured too early, the
+    // page would still have its old size and the next size would be wrong.
+    if (sizingAttempts_ > 0 && clock_.tickCount() - lastSizingTick_ < kSizingSettleMs) return false;
     const std::optional<Rect> p = windows_.windowRect(page);
     const std::optional<Rect> w = windows_.windowRect(gameWindow_);
     if (!p || !w) return false;
@@ -213,6 +216,7 @@ bool GameScreen::sizeChromePage() {
         return false;
     }
     ++sizingAttempts_;
+    lastSizingTick_ = clock_.tickCount();
     windows_.resizeWindow(gameWindow_, width, height);
     return true;
 }

@@ -146,6 +146,7 @@ class GameScreen {
     uint32_t windowFoundTick_ = 0;
     bool zoomResetPending_ = false;
     int sizingAttempts_ = 0;
+    uint32_t lastSizingTick_ = 0;
 
     // Area location.
     Point origin_;

@@ -195,8 +195,10 @@ TEST(Golden, SeededGamesReadAsTheTruthAtSeveralPageSizesAndPlaces) {
         const std::string at = "seed " + std::to_string(o.seed) + " ";
         if (p.sized) {
             // The page area is sized first (the home icon seen, then two steps).
-            for (int i = 0; i < 12; ++i)
+            for (int i = 0; i < 12; ++i) {
+                w.desktop.sleep(500);  // the monitor's pace
                 w.screen.findGame();
+            }
             EXPECT_EQ(b.browser.pageSize(), kGamePageSize);
         }
         readFrame(w, b, at + "page loading");

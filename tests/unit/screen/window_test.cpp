@@ -177,6 +177,7 @@ TEST(BrowserPreparation, NoZoomResetForABackgroundWindowOrAnotherKindOfWindow) {
 std::vector<Size> pageSizesOverPasses(ScreenWorld& w, SimBrowser& b, int passes) {
     std::vector<Size> sizes;
     for (int i = 0; i < passes; ++i) {
+        w.desktop.sleep(500);  // the monitor's pace
         w.screen.findGame();
         const Size s = b.browser.pageSize();
         if (sizes.empty() || sizes.back() != s) sizes.push_back(s);
@@ -236,6 +237,7 @@ TEST(BrowserPreparation, SizingGivesUpAfterThreeAttemptsOnOneWindow) {
     int resizes = 0;
     Size last{900, 700};
     for (int i = 0; i < 30; ++i) {
+        w.desktop.sleep(500);
         w.screen.findGame();
         const Rect r = *w.desktop.windowRect(chrome);
         const Size now{r.right - r.left, r.bottom - r.top};

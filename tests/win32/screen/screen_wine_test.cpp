@@ -200,6 +200,9 @@ TEST(ScreenOnWine, PicksTheSimulatorAmongDecoysPreparesItReadsItAndPlaysACard) {
     // Passes as the monitor runs them, until the page is 848 x 600 at 100 % and read.
     const bool ready = waitFor(
         [&] {
+            // The user keeps the browser in front (the window manager may not grant the first
+            // request while the decoys appear).
+            if (GetForegroundWindow() != sim.window) SetForegroundWindow(sim.window);
             screen.readScreenState();
             RECT client{};
             const HWND page =
