@@ -176,11 +176,15 @@ TEST(ScreenOnWine, PicksTheSimulatorAmongDecoysPreparesItReadsItAndPlaysACard) {
     RECT outer;
     GetWindowRect(sim.window, &outer);
 
-    // The decoys, all above the simulator.
+    // The decoys, all above the simulator in the z-order; only the last one overlaps it.
     const DWORD plain = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-    Decoy minimised("KivroDecoyMinimised", "Minimised", {0, 0, 900, 700}, plain | WS_MINIMIZE);
-    Decoy small("KivroDecoySmall", "Small tool", {40, 40, 340, 340}, plain);
-    Decoy ignored("WindowsForms10.Window.8.app.0.1", "A Forms program", {0, 0, 1000, 800}, plain);
+    const LONG below = outer.bottom + 10;
+    Decoy minimised("KivroDecoyMinimised", "Minimised", {0, below, 900, below + 700},
+                    plain | WS_MINIMIZE);
+    Decoy small("KivroDecoySmall", "Small tool", {outer.right + 5, 40, outer.right + 205, 340},
+                plain);
+    Decoy ignored("WindowsForms10.Window.8.app.0.1", "A Forms program",
+                  {0, below, 1000, below + 800}, plain);
     // Over the simulator's toolbar, away from the game and the home icon's strip.
     Decoy cover("KivroDecoyCover", "Cover",
                 {outer.right - 330, outer.top, outer.right - 90, outer.top + 60},
