@@ -175,9 +175,14 @@ void Simulator::handleClick(Point u, Point page) {
     auto hit = [&](const Rect& art, Element element) {
         return hitIn(art, element, elementRect(element, Point{0, 0}));
     };
+    // The overlays' buttons: the reader centres its rectangle (31 rows tall) on the caption it
+    // found, so it may reach a row or two past the drawn button.
+    auto around = [](const Rect& art) {
+        return Rect{art.left - 2, art.top - 2, art.right + 2, art.bottom + 2};
+    };
     switch (stage_) {
         case Stage::Intermission:
-            if (hitIn(kContinueButton, Element::Continue, kContinueButton)) {
+            if (hitIn(kContinueButton, Element::Continue, around(kContinueButton))) {
                 log(e);
                 show(Stage::Title);
                 return;
@@ -228,7 +233,7 @@ void Simulator::handleClick(Point u, Point page) {
             }
             break;
         case Stage::ReturnOverlay:
-            if (hitIn(kReturnButton, Element::ContinueGame, kReturnButton)) {
+            if (hitIn(kReturnButton, Element::ContinueGame, around(kReturnButton))) {
                 log(e);
                 show(Stage::LobbyReturn);
                 return;
