@@ -39,7 +39,7 @@ if [ "$check_only" -eq 0 ]; then
       -DKIVRO_TESTS=OFF -DKIVRO_BENCH=OFF -DKIVRO_RELEASE_MANIFEST=ON >/dev/null
     cmake --build "$build" -j "$jobs" --target kivro >/dev/null
     stage=$(mktemp -d)
-    cp "$build/src/app/kivro.exe" "$stage/kivro.exe"
+    cp "$build/src/app/win32/kivro.exe" "$stage/kivro.exe"
     cp src/resources/settings/Marvolt.ini "$stage/Marvolt.ini"
     cp src/resources/sound/Marvolt.wav "$stage/Marvolt.wav"
     sed "s/@VERSION@/$version/g; s/@BITS@/$bits/g" docs/release-readme.txt | sed 's/$/\r/' >"$stage/README.txt"

@@ -37,7 +37,7 @@ out=$PWD/out
 mkdir -p "$out"
 rm -f "$out"/desktop-*.bmp "$out"/desktop-*.png
 demo=(wine build/win-x64/tools/demo/kivro-demo.exe
-      --kivro "$PWD/build/win-x64/src/app/kivro.exe"
+      --kivro "$PWD/build/win-x64/src/app/win32/kivro.exe"
       --sim "$PWD/build/win-x64/sim/win32/turbo21-sim.exe"
       --out "$out" --games "$games" --style "$style" --seed "$seed" --speed "$speed")
 echo "run: $games game(s), style $style, seed $seed, speed $speed"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ constexpr char kSimTitle[] = "Turbo 21 - Pogo Games";
 constexpr char kSimClass[] = "Chrome_WidgetWin_1";
 
 std::string uniqueFolder(const char* name) {
-    std::string folder = tempFolder() + name + "-" + std::to_string(GetCurrentProcessId());
+    static int made = 0;
+    std::string folder = tempFolder() + name + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+                         std::to_string(++made);
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }
@@ -57,7 +60,9 @@ struct Sentinel {
     }
 };
 
-// The simulator and kivro, started side by side with a fresh settings file.
+// kivro with a fresh settings file, then the simulator beside it, as a user opens the game's page
+// with the assistant running: the assistant sees the page load (the home icon it needs to read the
+// overlays that follow) and the game window comes to the front.
 class E2eTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -66,12 +71,11 @@ class E2eTest : public ::testing::Test {
         ASSERT_TRUE(CopyFileA(windowsPath(KIVRO_EXE).c_str(), exe.c_str(), FALSE)) << KIVRO_EXE;
         ASSERT_TRUE(writeSettings(folder, 0, 1, true));
         logPath = folder + "\\sim-log.txt";
-        startSim(7);
         ASSERT_TRUE(kivro.start(exe, {}, folder));
         window = KivroWindow(kivro.findWindow(kKivroTitle, {}, kStartMs));
         ASSERT_TRUE(window.valid()) << "kivro shows no window";
-        ASSERT_TRUE(waitFor([&] { return window.pane(0) == "Monitoring game..."; }, kFoundMs))
-            << "status: " << window.pane(0);
+        startSim(7);
+        ASSERT_TRUE(monitoringSteadily()) << "status: " << window.pane(0);
     }
 
     void TearDown() override {
@@ -92,6 +96,12 @@ class E2eTest : public ::testing::Test {
         ASSERT_NE(simWindow, nullptr);
     }
 
+    // The game found and kept for 2 s: while a page loads, its first screen is found and then
+    // lost again when an overlay comes over it, until the browser has been measured.
+    bool monitoringSteadily() {
+        return waitForSteady(window, "Monitoring game...", 2000, kFoundMs);
+    }
+
     bool waitLog(const std::function<bool(const SimTruth&)>& done, DWORD ms) {
         return waitFor([&] { return done(log.update()); }, ms);
     }
@@ -106,9 +116,12 @@ class E2eTest : public ::testing::Test {
 TEST_F(E2eTest, AutoPlayPlaysWholeGamesWithNoWrongClickAndCountsThem) {
     const DWORD gdiBefore = gdiObjects(kivro);
     ASSERT_TRUE(window.clickButton(kAutoPlay));
-    POINT rest;
-    GetCursorPos(&rest);
     EXPECT_TRUE(waitFor([&] { return window.query(kQueryAutoPlayOn) == "1"; }, 5000));
+    // Switching on lifts the cursor 25 pixels off the button; every click of kivro's puts it back
+    // there.
+    RECT button;
+    ASSERT_TRUE(GetWindowRect(window.button(kAutoPlay), &button));
+    const POINT rest{(button.left + button.right) / 2, (button.top + button.bottom) / 2 - 25};
 
     // One whole game, and the screens after it up to the next game's first card.
     ASSERT_TRUE(waitLog([](const SimTruth& t) { return t.gamesEnded >= 1; }, 15 * 60000))
@@ -116,7 +129,10 @@ TEST_F(E2eTest, AutoPlayPlaysWholeGamesWithNoWrongClickAndCountsThem) {
     const int placedAtEnd = log.truth().cardsPlaced;
     ASSERT_TRUE(
         waitLog([&](const SimTruth& t) { return t.cardsPlaced > placedAtEnd + 2; }, 3 * 60000));
-    ASSERT_TRUE(window.clickButton(kAutoPlay));  // STOP
+    // STOP, as the keyboard presses it: a click injected here could race with one of kivro's
+    // own (it moves the cursor away and back around each click it makes).
+    PostMessageA(window.handle(), WM_COMMAND, MAKEWPARAM(kAutoPlay, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(window.button(kAutoPlay)));
     EXPECT_TRUE(waitFor([&] { return window.query(kQueryAutoPlayOn) == "0"; }, 5000));
     waitFor([] { return false; }, 1500);
 
@@ -126,7 +142,11 @@ TEST_F(E2eTest, AutoPlayPlaysWholeGamesWithNoWrongClickAndCountsThem) {
         ADD_FAILURE() << "wrong click: " << line;
     EXPECT_EQ(window.pane(2), "Games: " + std::to_string(truth.gamesEnded));
     EXPECT_EQ(window.pane(5), "Perfect: " + std::to_string(truth.perfectGames()));
-    EXPECT_EQ(window.query(kQueryBest21s), std::to_string(truth.best21s()));
+    // kivro counts the 21s it read on the play board; a 21 made by a game's last card ends the
+    // game at once and is never shown there, so its count may be one short.
+    const int best = std::atoi(window.query(kQueryBest21s).c_str());
+    EXPECT_TRUE(best == truth.best21s() || best == truth.best21s() - 1)
+        << best << " vs " << truth.best21s();
     EXPECT_FALSE(leftButtonDown());
     // Every click put the cursor back where the user left it.
     POINT now;
@@ -141,7 +161,7 @@ TEST_F(E2eTest, PlayHintPlaysExactlyOneCard) {
     // A game already on its play screen, a card in hand, keeps this test short.
     sim.stop();
     startSim(11, true);
-    ASSERT_TRUE(waitFor([&] { return window.pane(0) == "Monitoring game..."; }, kFoundMs));
+    ASSERT_TRUE(monitoringSteadily());
     waitLog([](const SimTruth&) { return false; }, 2000);
     const int placed = log.update().cardsPlaced;
 
@@ -170,10 +190,11 @@ TEST_F(E2eTest, ACoveringWindowIsPushedBackAndAClosedGameTakesNoClick) {
         EXPECT_EQ(Sentinel::clicks, 0) << "a click landed on the covering window";
     }
 
-    // The game window closes mid-game: no game, no click where it was.
+    // The game window closes mid-game: no game, no click where it was. (What stands there is
+    // too small to be taken for a browser; any window above 450 x 400 would be a candidate.)
     sim.stop();
     Sentinel::clicks = 0;
-    Sentinel stand(game, "Not the game");
+    Sentinel stand(RECT{game.left, game.top, game.left + 440, game.top + 390}, "Not the game");
     EXPECT_TRUE(waitFor([&] { return window.pane(0) == "Game Not Found"; }, 10000))
         << window.pane(0);
     waitFor([] { return false; }, 3000);
@@ -184,11 +205,12 @@ TEST_F(E2eTest, ACoveringWindowIsPushedBackAndAClosedGameTakesNoClick) {
 
     // Opened again: found again, and auto-play, switched on again, plays.
     startSim(9);
-    ASSERT_TRUE(waitFor([&] { return window.pane(0) == "Monitoring game..."; }, kFoundMs));
+    ASSERT_TRUE(monitoringSteadily());
     if (window.query(kQueryAutoPlayOn) != "1") {
         ASSERT_TRUE(window.clickButton(kAutoPlay));
     }
-    EXPECT_TRUE(waitLog([](const SimTruth& t) { return t.clicks >= 2; }, 60000));
+    EXPECT_TRUE(waitLog([](const SimTruth& t) { return t.clicks >= 2; }, 60000))
+        << "status " << window.pane(0) << ", auto-play " << window.query(kQueryAutoPlayOn);
     EXPECT_EQ(log.update().wrongClicks, 0);
 }
 

@@ -64,9 +64,7 @@ std::string field(const std::string& line, const char* key) {
 }  // namespace
 
 std::string windowsPath(std::string path) {
-    if (!path.empty() && path[0] == '/' &&
-        GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        path = "Z:" + path;
+    if (!path.empty() && path[0] == '/') path = "Z:" + path;
     for (char& c : path)
         if (c == '/') c = '\\';
     return path;
@@ -253,6 +251,13 @@ bool KivroWindow::clickButton(int id) const {
     const HWND b = button(id);
     RECT r;
     if (!b || !IsWindowVisible(b) || !GetWindowRect(b, &r)) return false;
+    // A press on an inactive window activates it first, as a desktop's window manager does; the
+    // virtual screen has none, and a dialog activated by the press itself may move the focus
+    // back to its default button and so cancel the press.
+    if (GetForegroundWindow() != window_) {
+        SetForegroundWindow(window_);
+        waitFor([&] { return GetForegroundWindow() == window_; }, 1000);
+    }
     return injectClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
@@ -269,6 +274,20 @@ std::string KivroWindow::query(int item) const {
     GlobalDeleteAtom(atom);
     // The answer carries a leading '=' so that an empty text is still an atom.
     return n > 0 ? std::string(text + 1, n - 1) : std::string();
+}
+
+bool waitForSteady(const KivroWindow& window, const std::string& text, DWORD holdMs, DWORD ms) {
+    ULONGLONG since = 0;
+    return waitFor(
+        [&] {
+            if (window.pane(0) != text) {
+                since = 0;
+                return false;
+            }
+            if (since == 0) since = GetTickCount64();
+            return GetTickCount64() - since >= holdMs;
+        },
+        ms);
 }
 
 // --- desktop picture ---------------------------------------------------------------------------

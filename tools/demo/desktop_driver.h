@@ -105,6 +105,10 @@ class KivroWindow {
     HWND window_;
 };
 
+// Waits until kivro's status pane shows `text` and keeps showing it for `holdMs`; false when
+// that has not happened within `ms`.
+bool waitForSteady(const KivroWindow& window, const std::string& text, DWORD holdMs, DWORD ms);
+
 // A left click at a screen point, injected; the cursor is left there.
 bool injectClick(POINT at);
 bool leftButtonDown();

@@ -99,21 +99,15 @@ int main(int argc, char** argv) {
     const std::string kivroExe = runFolder + "\\kivro.exe";
     if (!CopyFileA(windowsPath(o.kivro).c_str(), kivroExe.c_str(), FALSE) ||
         !writeSettings(runFolder, o.style, o.speed, true)) {
-        std::fprintf(stderr, "kivro-demo: cannot prepare %s\n", runFolder.c_str());
+        std::fprintf(stderr, "kivro-demo: cannot prepare %s (error %lu)\n", runFolder.c_str(),
+                     GetLastError());
         return 3;
     }
     const std::string logPath = out + "\\sim-log.txt";
     DeleteFileA(logPath.c_str());
 
-    Program sim;
-    if (!sim.start(o.sim, {"--seed", std::to_string(o.seed), "--log", logPath})) {
-        std::fprintf(stderr, "kivro-demo: cannot start %s\n", o.sim.c_str());
-        return 3;
-    }
-    if (!sim.findWindow("Turbo 21 - Pogo Games", "Chrome_WidgetWin_1", 30000)) {
-        std::fprintf(stderr, "kivro-demo: the simulator shows no window\n");
-        return 3;
-    }
+    // kivro first, then the game, as a user opens the page with the assistant running: it sees
+    // the page load and the game window comes to the front.
     Program kivro;
     if (!kivro.start(kivroExe, {}, runFolder)) {
         std::fprintf(stderr, "kivro-demo: cannot start %s\n", kivroExe.c_str());
@@ -124,8 +118,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kivro-demo: kivro shows no window\n");
         return 3;
     }
+    Program sim;
+    if (!sim.start(o.sim, {"--seed", std::to_string(o.seed), "--log", logPath})) {
+        std::fprintf(stderr, "kivro-demo: cannot start %s\n", o.sim.c_str());
+        return 3;
+    }
+    if (!sim.findWindow("Turbo 21 - Pogo Games", "Chrome_WidgetWin_1", 30000)) {
+        std::fprintf(stderr, "kivro-demo: the simulator shows no window\n");
+        return 3;
+    }
     // Let the monitor find the game first, as a user would wait for "Monitoring game...".
-    waitFor([&] { return window.pane(0) == "Monitoring game..."; }, 15000);
+    waitForSteady(window, "Monitoring game...", 2000, 30000);
     std::printf("kivro: %s\n", window.pane(0).c_str());
     if (!window.clickButton(kAutoPlayButton)) {
         std::fprintf(stderr, "kivro-demo: cannot press AutoPlay\n");

@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "app/play_loop.h"
+#include "app/recalibration.h"
 #include "app/win32/talvex_dlg.h"
 #include "engine/engine.h"
 #include "imaging/imaging_context.h"
+#include "imaging/layered_resources.h"
 #include "platform/win32/clock_win32.h"
 #include "platform/win32/input_device_win32.h"
 #include "platform/win32/resources_win32.h"
@@ -65,7 +67,13 @@ bool CTalvexApp::initInstance() {
     Win32WindowManager windows;
     Win32ScreenCapture capture;
     Win32Resources resources(module_);
-    ImagingContext imaging(capture, resources);
+    // Pictures and glyphs recalibrated by the user, beside the program, take the place of the
+    // built-in ones.
+    const Recalibration recalibration = loadRecalibration(programFolder());
+    LayeredResources layered(recalibration.templates, resources);
+    const Resources& pictures =
+        recalibration.templates.empty() ? static_cast<const Resources&>(resources) : layered;
+    ImagingContext imaging(capture, pictures);
     Win32InputDevice input;
     Win32Clock clock;
     Win32WindowTimers timers;
@@ -77,7 +85,7 @@ bool CTalvexApp::initInstance() {
     PlayFlags flags;
     // The working objects, made in this order and destroyed in the reverse one.
     Engine engine(inputs);
-    GameScreen screen(windows, imaging, input, clock, inputs, flags);
+    GameScreen screen(windows, imaging, input, clock, inputs, flags, recalibration.glyphTable);
     BoardFeed board(resources, engine, screen, settings);
 
     PlayLoop* loop = nullptr;
@@ -89,6 +97,8 @@ bool CTalvexApp::initInstance() {
             auto made = std::make_unique<PlayLoop>(engine, screen, view, timers, clock, input,
                                                    windows, settings, inputs, flags);
             loop = made.get();
+            // The one pane nothing else writes says why the glyph file was not taken.
+            if (!recalibration.problem.empty()) view.setStatusText(4, recalibration.problem, true);
             return std::make_unique<PlayLoopController>(std::move(made), screen);
         },
         CProgramOptions::Actions{
