@@ -36,7 +36,7 @@ if [ "$check_only" -eq 0 ]; then
     [ "$arch" = x86 ] && { toolchain=cmake/mingw-i686.cmake; bits=32; }
     build=build/release-$arch
     cmake -S . -B "$build" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
-      -DKIVRO_TESTS=OFF -DKIVRO_BENCH=OFF -DKIVRO_RELEASE_MANIFEST=ON >/dev/null
+      -DKIVRO_TESTS=OFF -DKIVRO_BENCH=OFF >/dev/null
     cmake --build "$build" -j "$jobs" --target kivro >/dev/null
     stage=$(mktemp -d)
     cp "$build/src/app/win32/kivro.exe" "$stage/kivro.exe"

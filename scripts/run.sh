@@ -29,7 +29,7 @@ scripts/setup.sh
 jobs=$(nproc)
 echo "run: building kivro.exe, turbo21-sim.exe and the driver (win-x64)"
 cmake --preset win-x64 >/dev/null
-cmake --build --preset win-x64 -j "$jobs" --target kivro turbo21-sim kivro-demo >/dev/null
+cmake --build --preset win-x64 -j "$jobs" --target kivro-asinvoker turbo21-sim kivro-demo >/dev/null
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs" --target kivro-topng >/dev/null
 
@@ -37,7 +37,7 @@ out=$PWD/out
 mkdir -p "$out"
 rm -f "$out"/desktop-*.bmp "$out"/desktop-*.png
 demo=(wine build/win-x64/tools/demo/kivro-demo.exe
-      --kivro "$PWD/build/win-x64/src/app/win32/kivro.exe"
+      --kivro "$PWD/build/win-x64/src/app/win32/kivro-asinvoker.exe"
       --sim "$PWD/build/win-x64/sim/win32/turbo21-sim.exe"
       --out "$out" --games "$games" --style "$style" --seed "$seed" --speed "$speed")
 echo "run: $games game(s), style $style, seed $seed, speed $speed"
