@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/card.h"
 #include "base/random.h"
+#include "engine/card.h"
 
 namespace kivro::sim {
 

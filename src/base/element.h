@@ -9,32 +9,32 @@
 namespace kivro {
 
 enum class Element : int {
-    SmallBar = 0,        // small grey bevelled bar on the play screen
-    Play = 1,            // PLAY
-    Unused2 = 2,         // never set
-    Continue = 3,        // CONTINUE on an overlay (its rectangle is re-centred)
-    LobbyBar = 4,        // the lobby's long light-blue bar (the performer waits after it)
-    Unused5 = 5,         // never set
-    TitleBar = 6,        // the title screen's yellow bar
-    LobbyPanelBar = 7,   // the lobby panel's vertical blue bar
-    ContinueGame = 8,    // CONTINUE GAME / BACK TO GAME on an overlay (re-centred)
-    Unused9 = 9,         // never set
-    Ok = 10,             // OK
-    Unused11 = 11,       // never set
-    OkSecondPlace = 12,  // OK in its second place
-    Unused13 = 13,       // never set
-    Next = 14,           // NEXT: the end of a game
-    DiscardBar = 15,     // the discard bar, clicked to decline a card
-    Unused16 = 16,       // never set; fixed rectangle
-    Star = 17,           // the lobby's gold star (decides Next on the lobby)
-    EmptyBoardMark = 18, // with four empty columns: a new game
-    Unused19 = 19,       // never set
-    CardPlaceable = 20,  // the card in hand may be placed
-    NewGameA = 21,       // 21 and 22 together: a new game
+    SmallBar = 0,         // small grey bevelled bar on the play screen
+    Play = 1,             // PLAY
+    Unused2 = 2,          // never set
+    Continue = 3,         // CONTINUE on an overlay (its rectangle is re-centred)
+    LobbyBar = 4,         // the lobby's long light-blue bar (the performer waits after it)
+    Unused5 = 5,          // never set
+    TitleBar = 6,         // the title screen's yellow bar
+    LobbyPanelBar = 7,    // the lobby panel's vertical blue bar
+    ContinueGame = 8,     // CONTINUE GAME / BACK TO GAME on an overlay (re-centred)
+    Unused9 = 9,          // never set
+    Ok = 10,              // OK
+    Unused11 = 11,        // never set
+    OkSecondPlace = 12,   // OK in its second place
+    Unused13 = 13,        // never set
+    Next = 14,            // NEXT: the end of a game
+    DiscardBar = 15,      // the discard bar, clicked to decline a card
+    Unused16 = 16,        // never set; fixed rectangle
+    Star = 17,            // the lobby's gold star (decides Next on the lobby)
+    EmptyBoardMark = 18,  // with four empty columns: a new game
+    Unused19 = 19,        // never set
+    CardPlaceable = 20,   // the card in hand may be placed
+    NewGameA = 21,        // with NewGameB: a new game
     NewGameB = 22,
-    Unused23 = 23,       // never set; fixed rectangle
-    BonusBoard = 24,     // the bonus-round board is showing
-    Unused25 = 25,       // never set; fixed rectangle (code 25 drops the card instead)
+    Unused23 = 23,    // never set; fixed rectangle
+    BonusBoard = 24,  // the bonus-round board is showing
+    Unused25 = 25,    // never set; fixed rectangle (code 25 drops the card instead)
 };
 
 inline constexpr int kElementCount = 26;

@@ -11,8 +11,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "engine/position.h"
 #include "base/random.h"
+#include "engine/position.h"
 
 namespace kivro {
 

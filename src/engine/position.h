@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "engine/card.h"
 #include "base/play_style.h"
+#include "engine/card.h"
 
 namespace kivro {
 

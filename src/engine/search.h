@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "base/geometry.h"
 #include "engine/placement.h"
 #include "engine/unseen_deck.h"
-#include "base/geometry.h"
 
 namespace kivro {
 

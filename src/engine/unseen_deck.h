@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "engine/card.h"
 #include "base/random.h"
+#include "engine/card.h"
 
 namespace kivro {
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "base/bitmap.h"
-#include "imaging/template_search.h"
 #include "base/geometry.h"
+#include "imaging/template_search.h"
 #include "platform/ports/resources.h"
 #include "platform/ports/screen_capture.h"
 

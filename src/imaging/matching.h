@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "base/bitmap.h"
-#include "imaging/dib_image.h"
 #include "base/geometry.h"
+#include "imaging/dib_image.h"
 
 namespace kivro {
 

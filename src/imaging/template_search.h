@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "base/bitmap.h"
-#include "imaging/dib_image.h"
 #include "base/geometry.h"
+#include "imaging/dib_image.h"
 
 namespace kivro {
 

@@ -15,7 +15,8 @@ inline size_t gdiRoom() {
         if (!b) break;
         made.push_back(b);
     }
-    for (HBITMAP b : made) DeleteObject(b);
+    for (HBITMAP b : made)
+        DeleteObject(b);
     return made.size();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/win32/screen_capture_win32.h"
 #include "platform/win32/ui/common_dialogs.h"
 #include "platform/win32/window_manager_win32.h"
+#include "platform/win32/window_timers_win32.h"
 #include "screen/game_screen.h"
 #include "screen/play_flags.h"
 #include "ui/win32/board_feed.h"

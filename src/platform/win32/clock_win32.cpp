@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "platform/win32/window_handle_win32.h"
-
 namespace kivro::win32 {
 
 uint32_t Win32Clock::tickCount() const {
@@ -20,14 +18,6 @@ void Win32Clock::pumpMessages() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-}
-
-bool Win32WindowTimers::setTimer(WindowHandle window, uintptr_t id, uint32_t ms) {
-    return SetTimer(toHwnd(window), id, ms, nullptr) != 0;
-}
-
-bool Win32WindowTimers::killTimer(WindowHandle window, uintptr_t id) {
-    return KillTimer(toHwnd(window), id) != 0;
 }
 
 }  // namespace kivro::win32

@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "base/geometry.h"
 #include "engine/position.h"
 #include "engine/unseen_deck.h"
-#include "base/geometry.h"
 
 namespace kivro::testing {
 

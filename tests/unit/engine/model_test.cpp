@@ -3,9 +3,9 @@
 
 #include <thread>
 
+#include "base/random.h"
 #include "board_builder.h"
 #include "engine/position.h"
-#include "base/random.h"
 #include "engine/unseen_deck.h"
 
 namespace kivro {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "settings/ini_file.h"
+#include "platform/ini/ini_file.h"
 #include "temp_folder.h"
 
 namespace kivro {

@@ -1,6 +1,6 @@
 // Our ini reader and writer: which key a call finds, what its value reads as, and the file a
 // write leaves behind. (The Windows tests hold the same behaviour against the real functions.)
-#include "settings/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "settings/ini_file.h"
+#include "platform/ini/ini_file.h"
 #include "temp_folder.h"
 
 namespace kivro {

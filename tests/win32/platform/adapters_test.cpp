@@ -17,6 +17,7 @@
 #include "platform/win32/screen_capture_win32.h"
 #include "platform/win32/window_handle_win32.h"
 #include "platform/win32/window_manager_win32.h"
+#include "platform/win32/window_timers_win32.h"
 #include "test_window.h"
 
 namespace kivro::test {

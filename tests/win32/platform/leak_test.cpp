@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "../gdi_room.h"
 #include "base/random.h"
 #include "input/input_primitives.h"
 #include "platform/win32/clock_win32.h"
@@ -16,7 +17,6 @@
 #include "platform/win32/window_handle_win32.h"
 #include "platform/win32/window_manager_win32.h"
 #include "test_window.h"
-#include "../gdi_room.h"
 
 namespace kivro::test {
 namespace {

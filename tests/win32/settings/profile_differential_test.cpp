@@ -17,7 +17,7 @@
 
 #include "platform/win32/profile_file_win32.h"
 #include "settings/app_settings.h"
-#include "settings/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 namespace kivro {
 namespace {

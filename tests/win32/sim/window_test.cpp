@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/win32/browser_window.h"
 #include "../gdi_room.h"
+#include "sim/win32/browser_window.h"
 
 namespace kivro::sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ports/profile_file.h"
-#include "settings/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 namespace kivro {
 
