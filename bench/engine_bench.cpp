@@ -1,16 +1,18 @@
 // Simulated games per 250-ms thinking phase: the product's search against a plain recursive
 // reference written straight from the rules, from a fixed mid-game position (39 unseen cards)
-// and an end-game position (8 unseen), both in the Normal style. Prints both rates and their
-// ratio.
+// and an end-game position (8 unseen), both in the Normal style. The figures are counters, so
+// every output format of Google Benchmark carries them (--benchmark_format=json):
+//   games_per_250ms              BM_Product and BM_Reference, simulated games per phase
+//   product_over_reference       BM_Ratio, the product's rate over the reference's, measured
+//                                in alternating batches of the same games
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
+#include <chrono>
+#include <vector>
 
-#include "../tests/unit/engine/board_builder.h"
-#include "../tests/unit/engine/reference_playout.h"
+#include "board_builder.h"
 #include "engine/search.h"
+#include "reference_playout.h"
 
 namespace {
 
@@ -64,75 +66,79 @@ const Fixture& endGame() {
 }
 
 void setRate(benchmark::State& state) {
-    state.SetItemsProcessed(state.iterations());  // one simulated game per iteration
+    // One simulated game per iteration; the rate per second scaled to a 250-ms phase.
+    state.counters["games_per_250ms"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 0.25, benchmark::Counter::kIsRate);
 }
 
-void BM_Product(benchmark::State& state, const Fixture& (*fixture)()) {
-    const Fixture& f = fixture();
-    const BoardColumns columns = columnsOf(f.position);
-    const DeckValues deck(f.unseen);
-    const int hand = cardValue(f.position.hand.front());
-    CrtRandom rng(12345);
-    for (auto _ : state) {
+// One game of each kind, from the fixture, with their own generators.
+struct Players {
+    const Fixture& f;
+    BoardColumns columns = columnsOf(f.position);
+    DeckValues deck{f.unseen};
+    int hand = cardValue(f.position.hand.front());
+    CrtRandom rng{12345};
+    std::vector<int> moves;
+
+    explicit Players(const Fixture& fixture) : f(fixture) {
+        threadRandom().seed(12345);
+        moves.reserve(64);
+    }
+    void product() {
         PlayoutResult r = playOut(columns, hand, deck, PlayStyle::Normal, f.endGame, rng);
         benchmark::DoNotOptimize(r);
     }
-    setRate(state);
-}
-
-void BM_Reference(benchmark::State& state, const Fixture& (*fixture)()) {
-    const Fixture& f = fixture();
-    threadRandom().seed(12345);
-    std::vector<int> moves;
-    moves.reserve(64);
-    for (auto _ : state) {
+    void reference() {
         UnseenDeck working = f.unseen;
         int score = 0;
         moves.clear();
         reference::playOut(f.position, working, score, moves, PlayStyle::Normal, f.endGame);
         benchmark::DoNotOptimize(score);
     }
+};
+
+void BM_Product(benchmark::State& state, const Fixture& (*fixture)()) {
+    Players p(fixture());
+    for (auto _ : state)
+        p.product();
     setRate(state);
+}
+
+void BM_Reference(benchmark::State& state, const Fixture& (*fixture)()) {
+    Players p(fixture());
+    for (auto _ : state)
+        p.reference();
+    setRate(state);
+}
+
+// The product's rate over the reference's: each iteration times a batch of games of each.
+void BM_Ratio(benchmark::State& state, const Fixture& (*fixture)()) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 32;
+    Players p(fixture());
+    Clock::duration product{}, reference{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i)
+            p.product();
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBatch; ++i)
+            p.reference();
+        product += t1 - t0;
+        reference += Clock::now() - t1;
+    }
+    if (product.count() > 0)
+        state.counters["product_over_reference"] =
+            std::chrono::duration<double>(reference) / std::chrono::duration<double>(product);
 }
 
 BENCHMARK_CAPTURE(BM_Product, mid_game_39, midGame);
 BENCHMARK_CAPTURE(BM_Reference, mid_game_39, midGame);
+BENCHMARK_CAPTURE(BM_Ratio, mid_game_39, midGame);
 BENCHMARK_CAPTURE(BM_Product, end_game_8, endGame);
 BENCHMARK_CAPTURE(BM_Reference, end_game_8, endGame);
-
-// Collects each benchmark's rate so the ratio can be printed after the table.
-// With repetitions, the median stands for the benchmark.
-class RateReporter : public benchmark::ConsoleReporter {
-  public:
-    RateReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) rates[run.run_name.str()] = it->second.value / 4;
-        }
-    }
-    std::map<std::string, double> rates;
-};
+BENCHMARK_CAPTURE(BM_Ratio, end_game_8, endGame);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::printf("unseen cards: mid-game %d, end-game %d\n", midGame().unseen.unseenCount(),
-                endGame().unseen.unseenCount());
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* name : {"mid_game_39", "end_game_8"}) {
-        const double product = reporter.rates["BM_Product/" + std::string(name)];
-        const double reference = reporter.rates["BM_Reference/" + std::string(name)];
-        if (product > 0 && reference > 0)
-            std::printf(
-                "%-12s product %10.0f games/250ms  reference %8.0f games/250ms  ratio %.1fx\n",
-                name, product, reference, product / reference);
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

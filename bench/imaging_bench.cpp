@@ -6,11 +6,15 @@
 //   - one anchor search alone, next to OpenCV's matchTemplate (TM_SQDIFF, colour, one thread) on
 //     the same region and template, and the naive row-by-row scan;
 //   - reading a card rank and the count of 21s.
-// A summary at the end gives the medians, the goal and the ratio to OpenCV.
+// The figures beside the times are counters, so every output format carries them
+// (--benchmark_format=json): a pass's milliseconds, checks and goal; for each anchor search the
+// time of OpenCV's matchTemplate on the same region and ours over it (built with OpenCV only:
+// `scripts/setup.sh --bench` installs it).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -197,6 +201,11 @@ void BM_SearchPass(benchmark::State& state) {
     s.imaging.setSearchLevel(bestSimdLevel());
     if (found != 0) state.SkipWithError("a template was found on the picture");
     state.SetLabel(state.range(0) == 2 ? "avx2" : state.range(0) == 1 ? "sse2" : "plain");
+    state.counters["ms_per_pass"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["checks"] = static_cast<double>(kPass.size());
+    state.counters["goal_ms"] = 10;
 }
 BENCHMARK(BM_SearchPass)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -208,6 +217,24 @@ void BM_Snapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
 
+#ifdef KIVRO_BENCH_OPENCV
+// OpenCV's matchTemplate (TM_SQDIFF, colour, one thread) over the same region and template.
+struct OpenCvSearch {
+    cv::Mat image, templ, result;
+    OpenCvSearch(const Bitmap& region, const Bitmap& t)
+        // Same pixel bytes, no copy: Bitmap rows are top-down BGR like a CV_8UC3 matrix.
+        : image(region.height(), region.width(), CV_8UC3, const_cast<uint8_t*>(region.data()),
+                region.rowStride()),
+          templ(t.height(), t.width(), CV_8UC3, const_cast<uint8_t*>(t.data()), t.rowStride()) {
+        cv::setNumThreads(1);
+    }
+    void run() {
+        cv::matchTemplate(image, templ, result, cv::TM_SQDIFF);
+        benchmark::DoNotOptimize(result.data);
+    }
+};
+#endif
+
 // One anchor in the quarter, as a standalone search on a captured region (colour planes made on
 // every call), to set beside OpenCV on the same region.
 void BM_AnchorSearch(benchmark::State& state) {
@@ -216,10 +243,29 @@ void BM_AnchorSearch(benchmark::State& state) {
     const Bitmap region = s.imaging.captureRegion(s.game, c.region.left, c.region.top,
                                                   c.region.right, c.region.bottom);
     const Bitmap templ = s.imaging.loadTemplate(c.id);
-    for (auto _ : state) {
+    auto ours = [&] {
         Point at;
         benchmark::DoNotOptimize(findTemplateFuzzy(region, templ, at, c.percent, c.tolerance));
+    };
+    for (auto _ : state)
+        ours();
+#ifdef KIVRO_BENCH_OPENCV
+    // Both timed in alternating rounds after the loop, for the ratio.
+    using Clock = std::chrono::steady_clock;
+    OpenCvSearch cv(region, templ);
+    Clock::duration oursTime{}, cvTime{};
+    for (int round = 0; round < 20; ++round) {
+        const auto t0 = Clock::now();
+        ours();
+        const auto t1 = Clock::now();
+        cv.run();
+        oursTime += t1 - t0;
+        cvTime += Clock::now() - t1;
     }
+    state.counters["opencv_us"] = std::chrono::duration<double, std::micro>(cvTime).count() / 20;
+    state.counters["ours_over_opencv"] =
+        std::chrono::duration<double>(oursTime) / std::chrono::duration<double>(cvTime);
+#endif
 }
 BENCHMARK(BM_AnchorSearch)->DenseRange(1, 9)->Unit(benchmark::kMicrosecond);
 
@@ -240,22 +286,14 @@ BENCHMARK(BM_NaiveAnchorSearch)->Unit(benchmark::kMillisecond);
 
 #ifdef KIVRO_BENCH_OPENCV
 void BM_OpenCvMatchTemplate(benchmark::State& state) {
-    cv::setNumThreads(1);
     Scene& s = scene();
     const Check& c = kPass[static_cast<size_t>(state.range(0))];
     const Bitmap region = s.imaging.captureRegion(s.game, c.region.left, c.region.top,
                                                   c.region.right, c.region.bottom);
     const Bitmap templ = s.imaging.loadTemplate(c.id);
-    // Same pixel bytes, no copy: Bitmap rows are top-down BGR like a CV_8UC3 matrix.
-    const cv::Mat image(region.height(), region.width(), CV_8UC3,
-                        const_cast<uint8_t*>(region.data()), region.rowStride());
-    const cv::Mat t(templ.height(), templ.width(), CV_8UC3, const_cast<uint8_t*>(templ.data()),
-                    templ.rowStride());
-    cv::Mat result;
-    for (auto _ : state) {
-        cv::matchTemplate(image, t, result, cv::TM_SQDIFF);
-        benchmark::DoNotOptimize(result.data);
-    }
+    OpenCvSearch cv(region, templ);
+    for (auto _ : state)
+        cv.run();
 }
 BENCHMARK(BM_OpenCvMatchTemplate)->DenseRange(1, 9)->Unit(benchmark::kMicrosecond);
 #endif
@@ -355,79 +393,7 @@ void BM_ReadCount21s(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCount21s)->Unit(benchmark::kMicrosecond);
 
-// --- summary ------------------------------------------------------------------------------------
-
-// Keeps each benchmark's time in microseconds (the median when repeated) for the summary.
-class Collector : public benchmark::ConsoleReporter {
-  public:
-    Collector() : ConsoleReporter(OO_Tabular) {}  // plain text, also when piped to a file
-    std::map<std::string, double> micros;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
-            if (!median && !single) continue;
-            const double us =
-                r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond  ? 1000.0
-                                           : r.time_unit == benchmark::kNanosecond ? 0.001
-                                                                                   : 1.0);
-            micros[r.run_name.function_name +
-                   (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = us;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void printSummary(const std::map<std::string, double>& t) {
-    auto get = [&](const std::string& name) {
-        const auto it = t.find(name);
-        return it == t.end() ? -1.0 : it->second;
-    };
-    std::printf("\nSummary (medians when repeated)\n");
-    const char* names[] = {"plain", "sse2", "avx2"};
-    for (int level = 2; level >= 0; --level) {
-        const double pass = get("BM_SearchPass/" + std::to_string(level));
-        if (pass >= 0)
-            std::printf("  search pass (%s): %.2f ms  (goal <= 10 ms; snapshot %.2f ms of it)\n",
-                        names[level], pass / 1000.0, get("BM_Snapshot") / 1000.0);
-    }
-    double ours = 0, cv = 0;
-    int n = 0;
-    for (int i = 1; i <= 9; ++i) {
-        const double a = get("BM_AnchorSearch/" + std::to_string(i));
-        const double b = get("BM_OpenCvMatchTemplate/" + std::to_string(i));
-        if (a < 0) continue;
-        ours += a;
-        if (b >= 0) {
-            cv += b;
-            ++n;
-        }
-    }
-    if (ours > 0) std::printf("  one anchor in 640 x 512, alone: %.0f us on average\n", ours / 9);
-#ifdef KIVRO_BENCH_OPENCV
-    if (n == 9 && ours > 0)
-        std::printf("  OpenCV matchTemplate TM_SQDIFF (1 thread): %.0f us; ours / OpenCV = %.3f\n",
-                    cv / 9, ours / cv);
-#else
-    std::printf("  OpenCV reference: skipped (built without OpenCV)\n");
-#endif
-    const double naive = get("BM_NaiveAnchorSearch");
-    if (naive >= 0) std::printf("  naive row-by-row scan of one anchor: %.1f ms\n", naive / 1000.0);
-    if (get("BM_ReadCardRank") >= 0)
-        std::printf("  readText card rank: %.1f us, count of 21s: %.1f us\n",
-                    get("BM_ReadCardRank"), get("BM_ReadCount21s"));
-}
-
 }  // namespace
 }  // namespace kivro
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    kivro::Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    kivro::printSummary(collector.micros);
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

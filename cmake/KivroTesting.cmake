@@ -20,12 +20,19 @@ endif()
 
 # kivro_add_test(NAME SOURCES ... LIBS ... LABELS ...)
 #   Native builds register every test case with CTest; Windows builds register the program once
-#   and run it through the emulator (Wine), with the extra label "wine".
+#   and run it through the emulator (Wine), with the extra label "wine". The GoogleTest headers
+#   are precompiled per test program. The programs of each label are listed, one a line, in
+#   <build>/test-targets/<label>.txt, so a run of one label builds only what it runs.
 function(kivro_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE kivro_options ${T_LIBS} GTest::gtest GTest::gmock
                                         GTest::gtest_main)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  foreach(label IN LISTS T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY KIVRO_TEST_LABELS ${label})
+    set_property(GLOBAL APPEND PROPERTY KIVRO_TEST_TARGETS_${label} ${name})
+  endforeach()
   if(WIN32)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS};wine" TIMEOUT 300)
@@ -33,3 +40,16 @@ function(kivro_add_test name)
     gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# Writes <build>/test-targets/<label>.txt once every test is defined.
+function(_kivro_write_test_targets)
+  file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/test-targets)
+  get_property(labels GLOBAL PROPERTY KIVRO_TEST_LABELS)
+  list(REMOVE_DUPLICATES labels)
+  foreach(label IN LISTS labels)
+    get_property(targets GLOBAL PROPERTY KIVRO_TEST_TARGETS_${label})
+    list(JOIN targets "\n" lines)
+    file(WRITE ${CMAKE_BINARY_DIR}/test-targets/${label}.txt "${lines}\n")
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _kivro_write_test_targets)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The whole test run on a fresh machine: installs what is missing, builds every preset, runs the
-# native tests (plain, AddressSanitizer+UBSan, ThreadSanitizer on the threaded subsystems), then
-# the Windows build's tests under Wine on a private Xvfb display, and builds the 32-bit release.
+# The whole test run on a fresh machine: installs what is missing, checks the formatting and the
+# layers first (seconds), builds every preset, runs the native tests (plain, AddressSanitizer +
+# UBSan, and ThreadSanitizer on the tests labelled for it), then the Windows build's tests under
+# Wine on a private Xvfb display, and builds the 32-bit release. It stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/env.sh
@@ -9,6 +10,15 @@ scripts/setup.sh
 
 step() { printf '\n== %s\n' "$*"; }
 jobs=$(nproc)
+# The labels whose tests run under ThreadSanitizer: the engine's worker and every other test
+# that starts threads (label "threads"). Only their programs are built for it.
+tsan_labels=(engine threads)
+
+step "format and layers"
+scripts/check-layers.sh
+find src sim tools tests bench \( -name '*.h' -o -name '*.cpp' \) -print0 |
+  xargs -0 clang-format --dry-run -Werror
+echo "format: ok"
 
 step "native"
 cmake --preset native >/dev/null
@@ -20,10 +30,15 @@ cmake --preset native-asan >/dev/null
 cmake --build --preset native-asan -j "$jobs"
 ctest --preset native-asan -j "$jobs"
 
-step "native, ThreadSanitizer (threaded subsystems)"
+step "native, ThreadSanitizer (${tsan_labels[*]})"
 cmake --preset native-tsan >/dev/null
-cmake --build --preset native-tsan -j "$jobs"
-ctest --preset native-tsan -j "$jobs" -L 'engine|threads'
+tsan_targets=()
+for label in "${tsan_labels[@]}"; do
+  list=build/native-tsan/test-targets/$label.txt
+  [ -f "$list" ] && mapfile -t -O "${#tsan_targets[@]}" tsan_targets <"$list"
+done
+cmake --build --preset native-tsan -j "$jobs" --target "${tsan_targets[@]}"
+ctest --preset native-tsan -j "$jobs" -L "$(IFS='|'; echo "${tsan_labels[*]}")"
 
 step "win-x86 release build"
 cmake --preset win-x86 >/dev/null

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts or stops the X server the Wine tests draw on.
-#   xvfb.sh start STATEFILE   starts Xvfb on a free display with a 24-bit screen; writes
+#   xvfb.sh start STATEFILE   starts Xvfb with a 24-bit screen on a display it chooses itself
+#                             (-displayfd: it names the display once it accepts clients); writes
 #                             "DISPLAY PID" to STATEFILE and prints the display
 #   xvfb.sh stop STATEFILE    stops the server recorded in STATEFILE (only that one)
 set -euo pipefail
@@ -8,23 +9,20 @@ cmd=${1:?start|stop}
 state=${2:?state file}
 case "$cmd" in
 start)
-  for n in $(seq 91 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    pid=$!
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-      echo ":$n $pid" >"$state"
-      echo ":$n"
-      exit 0
-    fi
-  done
-  echo "xvfb: no display could be started" >&2
-  exit 1
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  pid=$!
+  # Blocks until Xvfb writes the number, or ends empty when it exits without one.
+  n=$(head -n 1 "$fifo" || true)
+  rm -f "$fifo"
+  if [ -z "$n" ] || ! kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+    echo "xvfb: Xvfb did not start" >&2
+    exit 1
+  fi
+  echo ":$n $pid" >"$state"
+  echo ":$n"
   ;;
 stop)
   [ -f "$state" ] || exit 0

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "base/bitmap.h"
-#include "sim/win32/event_log.h"
-#include "sim/win32/sim_page.h"
+#include "sim/event_log.h"
+#include "sim/sim_page.h"
 
 namespace kivro::sim {
 

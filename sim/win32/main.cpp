@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "sim/event_log.h"
+#include "sim/shell_options.h"
+#include "sim/sim_page.h"
 #include "sim/win32/browser_window.h"
-#include "sim/win32/event_log.h"
-#include "sim/win32/shell_options.h"
-#include "sim/win32/sim_page.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "screen/game_screen.h"
 #include "screen/play_flags.h"
 #include "settings/app_settings.h"
-#include "sim/win32/sim_page.h"
+#include "sim/sim_page.h"
 #include "virtual_thinking.h"
 
 namespace kivro::play {

@@ -20,12 +20,17 @@ namespace {
 
 using namespace kivro;
 
+constexpr const char* kUsage =
+    "usage: kivro-selfplay [--games N] [--style 0..5|all] [--budget-ms MS] [--seed S] "
+    "[--wall-clock]\n"
+    "  --games N       games per style (default 20)\n"
+    "  --style S       one play style (0..5) or all of them (default)\n"
+    "  --budget-ms MS  thinking time of a phase, 1..250 (default 250)\n"
+    "  --seed S        the first deck's seed (default 1)\n"
+    "  --wall-clock    think for real time, as the program does, instead of virtual time\n";
+
 [[noreturn]] void usage(const char* message) {
-    std::fprintf(stderr,
-                 "kivro-selfplay: %s\n"
-                 "usage: kivro-selfplay [--games N] [--style 0..5|all] [--budget-ms MS] "
-                 "[--seed S] [--wall-clock]\n",
-                 message);
+    std::fprintf(stderr, "kivro-selfplay: %s\n%s", message, kUsage);
     std::exit(2);
 }
 
@@ -45,10 +50,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (arg == "--wall-clock") {
             wallClock = true;
             continue;
         }
+        if (arg != "--games" && arg != "--style" && arg != "--budget-ms" && arg != "--seed")
+            usage(("unknown option " + arg).c_str());
         if (!value) usage(("missing value for " + arg).c_str());
         ++i;
         if (arg == "--games") {

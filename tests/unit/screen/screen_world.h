@@ -13,7 +13,7 @@
 #include "screen/game_browser.h"
 #include "screen/game_layout.h"
 #include "screen/game_screen.h"
-#include "sim/win32/sim_page.h"
+#include "sim/sim_page.h"
 
 namespace kivro::test {
 

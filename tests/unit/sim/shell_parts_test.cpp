@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/win32/event_log.h"
-#include "sim/win32/shell_options.h"
-#include "sim/win32/sim_page.h"
+#include "sim/event_log.h"
+#include "sim/shell_options.h"
+#include "sim/sim_page.h"
 
 namespace kivro::sim {
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/win32/window_manager_win32.h"
 #include "screen/game_layout.h"
 #include "screen/game_screen.h"
-#include "sim/win32/sim_page.h"
+#include "sim/sim_page.h"
 
 namespace kivro::test {
 namespace {

@@ -21,10 +21,10 @@
 #include "platform/win32/screen_capture_win32.h"
 #include "platform/win32/window_handle_win32.h"
 #include "platform/win32/window_manager_win32.h"
+#include "sim/event_log.h"
 #include "sim/screen_art.h"
 #include "sim/sim_driver.h"
-#include "sim/win32/event_log.h"
-#include "sim/win32/sim_page.h"
+#include "sim/sim_page.h"
 
 namespace kivro::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "sim/win32/sim_page.h"
+#include "sim/sim_page.h"
 
 #include <algorithm>
 #include <limits>

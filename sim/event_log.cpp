@@ -1,4 +1,4 @@
-#include "sim/win32/event_log.h"
+#include "sim/event_log.h"
 
 namespace kivro::sim {
 

@@ -1,4 +1,4 @@
-#include "sim/win32/shell_options.h"
+#include "sim/shell_options.h"
 
 #include <charconv>
 #include <limits>
