@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/ports/profile_file.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ports/profile_file.h"
 
 namespace kivro {
 

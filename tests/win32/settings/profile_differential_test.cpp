@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini/ini_file.h"
 #include "platform/win32/profile_file_win32.h"
 #include "settings/app_settings.h"
-#include "platform/ini/ini_file.h"
 
 namespace kivro {
 namespace {
