@@ -20,15 +20,14 @@ endif()
 
 # kivro_add_test(NAME SOURCES ... LIBS ... LABELS ...)
 #   Native builds register every test case with CTest; Windows builds register the program once
-#   and run it through the emulator (Wine), with the extra label "wine". The GoogleTest headers
-#   are precompiled per test program. The programs of each label are listed, one a line, in
-#   <build>/test-targets/<label>.txt, so a run of one label builds only what it runs.
+#   and run it through the emulator (Wine), with the extra label "wine". The programs of each
+#   label are listed, one a line, in <build>/test-targets/<label>.txt, so a run of one label can
+#   build only what it runs.
 function(kivro_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE kivro_options ${T_LIBS} GTest::gtest GTest::gmock
                                         GTest::gtest_main)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   foreach(label IN LISTS T_LABELS)
     set_property(GLOBAL APPEND PROPERTY KIVRO_TEST_LABELS ${label})
     set_property(GLOBAL APPEND PROPERTY KIVRO_TEST_TARGETS_${label} ${name})
