@@ -32,12 +32,12 @@ if [ "$check_only" -eq 0 ]; then
   command -v zip >/dev/null || { echo "release: zip is missing (scripts/setup.sh installs it)" >&2; exit 1; }
   mkdir -p dist
   for arch in x86 x64; do
-    toolchain=cmake/mingw-x86_64.cmake; bits=64
-    [ "$arch" = x86 ] && { toolchain=cmake/mingw-i686.cmake; bits=32; }
-    build=build/release-$arch
-    cmake -S . -B "$build" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
-      -DKIVRO_TESTS=OFF -DKIVRO_BENCH=OFF >/dev/null
-    cmake --build "$build" -j "$jobs" --target kivro >/dev/null
+    # The presets' builds (the same ones the tests use): Release, static, the released manifest.
+    preset=win-$arch; bits=64
+    [ "$arch" = x86 ] && bits=32
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs" --target kivro >/dev/null
+    build=build/$preset
     stage=$(mktemp -d)
     cp "$build/src/app/win32/kivro.exe" "$stage/kivro.exe"
     cp src/resources/settings/Marvolt.ini "$stage/Marvolt.ini"

@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
         const std::string text(m.begin(), m.end());
         check(text.find("level=\"requireAdministrator\"") != std::string::npos,
               "manifest asks for requireAdministrator");
-        check(text.find("<dpiAware>true</dpiAware>") != std::string::npos,
+        const size_t dpi = text.find("<dpiAware");
+        check(dpi != std::string::npos && text.find(">true</dpiAware>", dpi) != std::string::npos,
               "manifest declares DPI awareness");
         check(text.find("Microsoft.Windows.Common-Controls") != std::string::npos &&
                   text.find("version=\"6.0.0.0\"") != std::string::npos,

@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+// The shell tells the record's version by its size: the full record is 508 bytes in a 32-bit
+// program and 528 in a 64-bit one, and those are what the build must give.
+static_assert(sizeof(NOTIFYICONDATAA) == (sizeof(void*) == 4 ? 508 : 528),
+              "NOTIFYICONDATAA is not the full record of this target");
+
 namespace kivro::win32 {
 
 void TrayIcon::fill(HWND window, HICON icon, const char* tip) {
