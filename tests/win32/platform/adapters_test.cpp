@@ -292,5 +292,20 @@ TEST(Win32ResourcesTest, BitmapsComeBackAs24BitWhateverTheirDepth) {
     EXPECT_TRUE(resources.loadBitmap(999).empty());
 }
 
+// A wait that pumps messages inside a handler must not swallow the program's end: the quit
+// goes back to the queue for the loop that owns it, and messages after it wait for that loop.
+TEST(ClockPumpTest, AQuitIsLeftForTheOwningLoop) {
+    win32::Win32Clock clock;
+    MSG drained;
+    while (PeekMessageA(&drained, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    PostQuitMessage(7);
+    clock.pumpMessages();
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 7u);
+}
+
 }  // namespace
 }  // namespace kivro::test
