@@ -12,7 +12,7 @@ packages=(
   build-essential cmake ninja-build clang-format
   googletest libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
-  wine wine64 xvfb xauth
+  wine wine64 xvfb xauth zip unzip
 )
 case "${1:-}" in
   "") ;;

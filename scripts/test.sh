@@ -2,7 +2,8 @@
 # The whole test run on a fresh machine: installs what is missing, checks the formatting and the
 # layers first (seconds), builds every preset, runs the native tests (plain, AddressSanitizer +
 # UBSan, and ThreadSanitizer on the tests labelled for it), then the Windows build's tests under
-# Wine on a private Xvfb display, and builds the 32-bit release. It stops at the first failure.
+# Wine on a private Xvfb display (the end-to-end tests among them), builds the 32-bit release and
+# packs and checks both release zips. It stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/env.sh
@@ -48,3 +49,6 @@ step "win-x64 under Wine"
 cmake --preset win-x64 >/dev/null
 cmake --build --preset win-x64 -j "$jobs"
 scripts/wine-ctest.sh --preset win-x64
+
+step "release: both zips packed and checked"
+scripts/release.sh
