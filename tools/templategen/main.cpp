@@ -8,13 +8,20 @@
 //   kivro-templategen cut <screenshot.bmp> <id> <left> <top> <width> <height> <folder>
 //                                          a template cut from a screenshot of the game
 //   kivro-templategen glyphs <screenshot.bmp> <left> <top> <right> <bottom> <ink> <tolerance>
+//                    [<font> <characters>]
 //                                          the glyphs the reader cuts from a rectangle, as
-//                                          table descriptions (ink as 0xBBGGRR)
+//                                          table descriptions (ink as 0xBBGGRR); with a font id
+//                                          and the characters shown, left to right, a whole
+//                                          font section in the text form of glyphs.txt
+//   kivro-templategen glyphtable <file>    the built-in glyph table in that text form: a
+//                                          recalibrated glyphs.txt is one's own sections
+//                                          followed by it (the first section of a font is read)
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -22,7 +29,9 @@
 #include <vector>
 
 #include "imaging/glyph_table.h"
+#include "imaging/glyph_table_file.h"
 #include "imaging/image_files.h"
+#include "resources/game_glyph_table.h"
 #include "tools/templategen/templategen.h"
 
 namespace {
@@ -32,7 +41,8 @@ constexpr const char* kUsage =
     "       kivro-templategen pictures <folder> [bmp]\n"
     "       kivro-templategen cut <screenshot.bmp> <id> <left> <top> <width> <height> <folder>\n"
     "       kivro-templategen glyphs <screenshot.bmp> <left> <top> <right> <bottom> <ink> "
-    "<tolerance>\n";
+    "<tolerance> [<font> <characters>]\n"
+    "       kivro-templategen glyphtable <file>\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -118,7 +128,14 @@ int main(int argc, char** argv) {
         if (!writeBmpFile(out, t)) return fail("cannot write " + out.string());
         return 0;
     }
-    if (command == "glyphs" && argc == 9) {
+    if (command == "glyphtable" && argc == 3) {
+        std::ofstream out(argv[2], std::ios::binary);
+        out << "// The built-in glyph table. Put recalibrated font sections before it.\n"
+            << formatGlyphTableText(gameGlyphTable());
+        if (!out) return fail(std::string("cannot write ") + argv[2]);
+        return 0;
+    }
+    if (command == "glyphs" && (argc == 9 || argc == 11)) {
         if (!numbers(3, {"left", "top", "right", "bottom"}, -1'000'000, 1'000'000) ||
             !numbers(7, {"ink"}, 0, 0xFFFFFF) || !numbers(8, {"tolerance"}, 0, 255))
             return 2;
@@ -129,7 +146,28 @@ int main(int argc, char** argv) {
             r.bottom >= shot.height())
             return fail("the rectangle does not lie inside the picture");
         const ColorRef ink = static_cast<ColorRef>(n[4]);
-        for (const Bitmap& g : templategen::cutGlyphs(shot, r, ink, n[5])) {
+        const std::vector<Bitmap> glyphs = templategen::cutGlyphs(shot, r, ink, n[5]);
+        if (argc == 11) {
+            if (!numbers(9, {"font"}, 1, 1'000'000)) return 2;
+            const std::string characters = argv[10];
+            if (characters.size() != glyphs.size())
+                return fail("the rectangle shows " + std::to_string(glyphs.size()) +
+                            " glyphs but " + std::to_string(characters.size()) +
+                            " characters were given");
+            GlyphTableBuilder section;
+            section.beginFont(n[6]);
+            for (size_t i = 0; i < glyphs.size(); ++i) {
+                if (glyphCodeOf(characters[i]) == 0)
+                    return fail(std::string("no table code for '") + characters[i] + "'");
+                section.addGlyph(glyphs[i], templategen::paperFor(ink), characters[i]);
+            }
+            section.endFont();
+            std::string problem;
+            if (!checkGlyphTable(section.table(), &problem)) return fail(problem);
+            std::fputs(formatGlyphTableText(section.table()).c_str(), stdout);
+            return 0;
+        }
+        for (const Bitmap& g : glyphs) {
             for (int32_t v : describeGlyph(g, templategen::paperFor(ink)))
                 std::printf("%d,", v);
             std::printf("\n");
