@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "base/element.h"
 #include "base/random.h"
+#include "base/screen_number.h"
 #include "screen/game_browser.h"
 
 namespace kivro::play {
@@ -208,13 +210,15 @@ class CheckedScreen : public PlayScreen {
         if (screen_.screenNumber() != truth.screen)
             wrong += " screen " + std::to_string(screen_.screenNumber()) + " vs " +
                      std::to_string(truth.screen);
-        if (truth.screen == 7 && text == truth.stateText) {
+        if (truth.screen == SCREEN_PLAY && text == truth.stateText) {
             if (!truth.bonus && world_.inputs_.game21s != truth.twentyOnes)
                 wrong += " 21s " + std::to_string(world_.inputs_.game21s.load()) + " vs " +
                          std::to_string(truth.twentyOnes);
             const mainType& read = world_.inputs_.currentPosition;
             // A tip or a message box covers part of the board: only what shows can be read.
-            const bool popUp = text[0] == 'X' || text[10] == 'X' || text[12] == 'X';
+            const auto shows = [&](Element e) { return text[slot(e)] == 'X'; };
+            const bool popUp =
+                shows(Element::SmallBar) || shows(Element::Ok) || shows(Element::OkSecondPlace);
             if ((!truth.position.hand.empty() || truth.bonus) && !popUp &&
                 !sameCards(read, truth.position, truth.bonus))
                 wrong += " cards " + describe(read) + " vs " + describe(truth.position);
