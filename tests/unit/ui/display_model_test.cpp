@@ -274,7 +274,7 @@ TEST_F(Display, HintOfTheFirstMove) {
         for (int i = 1; i < DisplayModel::kHintCount; ++i)
             EXPECT_EQ(model.hintPoints()[static_cast<size_t>(i)], DisplayModel::kNoHint);
     }
-    // The spec's example: the gem's top-left at (94, 21).
+    // A drop point on the board: the gem's top-left lands at (94, 21).
     model.setBoardText(std::string(kElementCount, '.'));
     model.setMoves({25}, {250, 240}, board);
     repaint();
