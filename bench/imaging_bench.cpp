@@ -196,14 +196,17 @@ void BM_SearchPass(benchmark::State& state) {
     Scene& s = scene();
     s.imaging.setSearchLevel(static_cast<SimdLevel>(state.range(0)));
     int found = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         found = s.pass();
     s.imaging.setSearchLevel(bestSimdLevel());
     if (found != 0) state.SkipWithError("a template was found on the picture");
     state.SetLabel(state.range(0) == 2 ? "avx2" : state.range(0) == 1 ? "sse2" : "plain");
+    // Wall-clock milliseconds per pass, the figure the goal is stated in.
     state.counters["ms_per_pass"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count() /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["checks"] = static_cast<double>(kPass.size());
     state.counters["goal_ms"] = 10;
 }
