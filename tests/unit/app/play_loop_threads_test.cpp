@@ -13,13 +13,42 @@ namespace {
 
 using test::LoopWorld;
 
-// Virtual time passes in 20-ms slices while the worker runs in real time.
-template <typename Done>
-void runUntil(LoopWorld& w, Done done) {
-    for (int i = 0; i < 20'000 && !done(); ++i) {
-        w.desktop.runFor(20);
-        if (w.engine.thinking()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+// How long a real worker may take to publish one verdict: far beyond any machine's need, so
+// only a run that never ends reaches it.
+constexpr auto kWorkerPatience = std::chrono::seconds(60);
+// Virtual time a test may take to reach its goal.
+constexpr uint32_t kVirtualLimitMs = 60'000;
+
+// Waits in real time until no worker is thinking; false when one still is after the patience.
+bool waitForWorker(const Engine& engine) {
+    const auto deadline = std::chrono::steady_clock::now() + kWorkerPatience;
+    while (engine.thinking()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return true;
+}
+
+// Virtual time passes in slices of one result poll, but never while a worker thinks: the loop
+// runs on the virtual clock and the worker in real time, and pacing the one by the other with
+// short sleeps ties the outcome to the machine (a sub-millisecond sleep returns at once on some
+// runtimes, and the virtual clock then ran hundreds of seconds ahead of the first verdict).
+// A run starts inside a slice, its first poll falls in the next slice, so every poll finds the
+// verdict published: the same timeline on every machine.
+template <typename Done>
+testing::AssertionResult runUntil(LoopWorld& w, Done done) {
+    const uint32_t start = w.now();
+    while (!done()) {
+        if (!waitForWorker(w.engine))
+            return testing::AssertionFailure()
+                   << "a thinking run has not published its verdict after "
+                   << kWorkerPatience.count() << " s of real time (virtual tick " << w.now() << ")";
+        if (w.now() - start >= kVirtualLimitMs)
+            return testing::AssertionFailure() << "not done after " << kVirtualLimitMs
+                                               << " virtual ms (virtual tick " << w.now() << ")";
+        w.desktop.runFor(kResultPollMs);
+    }
+    return testing::AssertionSuccess();
 }
 
 TEST(PlayLoopThreads, AutoPlayPlaysCardsFromRealWorkers) {
@@ -27,11 +56,17 @@ TEST(PlayLoopThreads, AutoPlayPlaysCardsFromRealWorkers) {
     w.dealOnDrop();
     w.loop.startUp();
     w.loop.toggleAutoPlay();
-    runUntil(w, [&] { return w.screen.playedCount(kMoveDropCard) >= 8; });
+    ASSERT_TRUE(runUntil(w, [&] { return w.screen.playedCount(kMoveDropCard) >= 8; }));
     EXPECT_GE(w.screen.playedCount(kMoveDropCard), 8);
+
+    // Switched off, it plays no more and is ready for the next step.
     w.loop.toggleAutoPlay();
-    runUntil(w, [&] { return !w.engine.thinking(); });
-    EXPECT_TRUE(w.loop.state().readyForStep || w.engine.thinking());
+    const int drops = w.screen.playedCount(kMoveDropCard);
+    const uint32_t off = w.now();
+    ASSERT_TRUE(runUntil(w, [&] { return w.now() - off >= 5 * kStepUnitMs; }));
+    EXPECT_EQ(w.screen.playedCount(kMoveDropCard), drops);
+    EXPECT_FALSE(w.engine.thinking());
+    EXPECT_TRUE(w.loop.state().readyForStep);
 }
 
 TEST(PlayLoopThreads, ShowHintAndPlayHintWithARealWorker) {
@@ -39,14 +74,12 @@ TEST(PlayLoopThreads, ShowHintAndPlayHintWithARealWorker) {
     w.loop.startUp();
     w.settings.alwaysHint = false;
     w.loop.showHint();
-    runUntil(w, [&] { return !w.view.hints.empty(); });
-    ASSERT_FALSE(w.view.hints.empty());
+    ASSERT_TRUE(runUntil(w, [&] { return !w.view.hints.empty(); }));
     EXPECT_EQ(w.view.hints.back(), MoveList{kMoveDropCard});
 
     w.dealOnDrop();
     w.loop.playHint();
-    runUntil(w, [&] { return !w.flags.autoPlayOn; });
-    EXPECT_FALSE(w.flags.autoPlayOn);
+    ASSERT_TRUE(runUntil(w, [&] { return !w.flags.autoPlayOn; }));
     EXPECT_EQ(w.screen.playedCount(kMoveDropCard), 1);
 }
 
