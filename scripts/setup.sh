@@ -11,7 +11,7 @@ source "$here/env.sh"
 packages=(
   build-essential cmake ninja-build clang-format
   googletest libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
   wine wine64 xvfb xauth zip unzip
 )
 case "${1:-}" in

@@ -35,5 +35,4 @@ fi
 mkdir -p "$out"
 KIVRO_WINEPREFIX=$prefix scripts/wine-ring.sh wine build/win-x64/tests/win32/ui/ui_screenshots.exe \
   build/win-x64/src/app/win32/kivro.exe build/win-x64/sim/win32/turbo21-sim.exe "$out"
-python3 scripts/png-squeeze.py "$out"/*.png
 ls -l "$out"

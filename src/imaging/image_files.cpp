@@ -1,7 +1,6 @@
 #include "imaging/image_files.h"
 
 #include <algorithm>
-#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -22,10 +21,6 @@ void put16(std::vector<uint8_t>& out, uint32_t v) {
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     put16(out, v & 0xffff);
     put16(out, v >> 16);
-}
-void putBe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
 constexpr size_t kFileHeaderSize = 14;
@@ -165,84 +160,6 @@ bool writeBmpFile(const std::filesystem::path& path, const DibImage& image) {
 bool writeBmpFile(const std::filesystem::path& path, const Bitmap& bitmap) {
     DibImage image;
     return image.createFromBitmap(bitmap) && writeBmpFile(path, image);
-}
-
-uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (uint8_t byte : bytes)
-        crc = table[(crc ^ byte) & 0xff] ^ (crc >> 8);
-    return ~crc;
-}
-
-std::vector<uint8_t> encodePng(const Bitmap& bitmap) {
-    std::vector<uint8_t> out;
-    if (bitmap.empty()) return out;
-    auto chunk = [&out](const char* type, const std::vector<uint8_t>& data) {
-        putBe32(out, static_cast<uint32_t>(data.size()));
-        const size_t typeAt = out.size();
-        out.insert(out.end(), type, type + 4);
-        out.insert(out.end(), data.begin(), data.end());
-        putBe32(out, crc32(std::span(out).subspan(typeAt)));
-    };
-
-    // Filtered scanlines: filter byte 0, then red, green, blue.
-    const size_t lineBytes = 1 + 3 * static_cast<size_t>(bitmap.width());
-    std::vector<uint8_t> raw;
-    raw.reserve(lineBytes * static_cast<size_t>(bitmap.height()));
-    for (int32_t y = 0; y < bitmap.height(); ++y) {
-        raw.push_back(0);
-        const uint8_t* row = bitmap.row(y);
-        for (int32_t x = 0; x < bitmap.width(); ++x) {
-            raw.push_back(row[3 * x + 2]);
-            raw.push_back(row[3 * x + 1]);
-            raw.push_back(row[3 * x]);
-        }
-    }
-
-    // zlib stream of stored blocks (at most 65535 bytes each) and the Adler-32 of the data.
-    std::vector<uint8_t> z{0x78, 0x01};
-    size_t at = 0;
-    do {
-        const size_t n = std::min<size_t>(65535, raw.size() - at);
-        const bool last = at + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        put16(z, static_cast<uint32_t>(n));
-        put16(z, static_cast<uint32_t>(~n & 0xffff));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
-    uint32_t a = 1, s = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        s = (s + a) % 65521;
-    }
-    putBe32(z, (s << 16) | a);
-
-    const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    out.insert(out.end(), std::begin(signature), std::end(signature));
-    std::vector<uint8_t> header;
-    putBe32(header, static_cast<uint32_t>(bitmap.width()));
-    putBe32(header, static_cast<uint32_t>(bitmap.height()));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, filter 0, no interlace
-    chunk("IHDR", header);
-    chunk("IDAT", z);
-    chunk("IEND", {});
-    return out;
-}
-
-bool writePngFile(const std::filesystem::path& path, const Bitmap& bitmap) {
-    return writeFile(path, encodePng(bitmap));
 }
 
 }  // namespace kivro

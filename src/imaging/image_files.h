@@ -1,7 +1,6 @@
 #pragma once
 // Image files: BMP in and out (the format of the bitmap resources, the golden pictures and the
-// tools' inputs) and PNG out (pictures people look at). No outside library: BMP is the DIB layout
-// with two headers in front, and PNG is written with uncompressed deflate blocks.
+// tools' inputs). No outside library: BMP is the DIB layout with two headers in front.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,13 +26,5 @@ bool readBmpFile(const std::filesystem::path& path, DibImage& out);
 Bitmap readBmpFile(const std::filesystem::path& path);
 bool writeBmpFile(const std::filesystem::path& path, const DibImage& image);
 bool writeBmpFile(const std::filesystem::path& path, const Bitmap& bitmap);
-
-// The bitmap as an 8-bit RGB PNG (no interlace, filter 0, stored deflate blocks). Empty for an
-// empty bitmap.
-std::vector<uint8_t> encodePng(const Bitmap& bitmap);
-bool writePngFile(const std::filesystem::path& path, const Bitmap& bitmap);
-
-// CRC-32 as PNG and zip compute it.
-uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0);
 
 }  // namespace kivro

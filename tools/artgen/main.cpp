@@ -13,6 +13,7 @@
 #include "imaging/image_files.h"
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/designs.h"
+#include "tools/png/png_file.h"
 
 int main(int argc, char** argv) {
     using namespace kivro;

@@ -14,9 +14,8 @@
 #include <string>
 
 #include "imaging/glyph_table_file.h"
-#include "imaging/image_files.h"
 #include "inspection.h"
-#include "png_read.h"
+#include "tools/png/png_file.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ int main(int argc, char** argv) {
     }
     if (file.empty()) return usage();
     std::string why;
-    const kivro::Bitmap picture = kivro::inspect::readPicture(file, &why);
+    const kivro::Bitmap picture = kivro::readPicture(file, &why);
     if (picture.empty()) {
         std::fprintf(stderr, "%s: %s\n", file.c_str(), why.c_str());
         return 1;

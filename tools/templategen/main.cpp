@@ -32,6 +32,7 @@
 #include "imaging/glyph_table_file.h"
 #include "imaging/image_files.h"
 #include "resources/game_glyph_table.h"
+#include "tools/png/png_file.h"
 #include "tools/templategen/templategen.h"
 
 namespace {

@@ -12,10 +12,6 @@
 #include "imaging/dib_image.h"
 #include "imaging/image_files.h"
 
-#ifdef KIVRO_TEST_HAVE_PNG
-#include <png.h>
-#endif
-
 namespace kivro {
 namespace {
 
@@ -191,66 +187,6 @@ TEST(BmpFiles, DamagedFilesAreRejected) {
         EXPECT_TRUE(out.empty()) << i;
     }
 }
-
-uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
-    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
-           b[at + 3];
-}
-
-TEST(PngFiles, ChunksCarryValidCrcsAndTheRowsUncompressed) {
-    const Bitmap b = pattern(300, 250);  // more than one stored block
-    const std::vector<uint8_t> png = encodePng(b);
-    ASSERT_GT(png.size(), 8u);
-    EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8), 0);
-    std::vector<uint8_t> z;
-    std::vector<std::string> types;
-    for (size_t at = 8; at + 12 <= png.size();) {
-        const uint32_t len = be32(png, at);
-        types.emplace_back(reinterpret_cast<const char*>(&png[at + 4]), 4);
-        const uint32_t crc = crc32(std::span(png).subspan(at + 4, len + 4));
-        EXPECT_EQ(crc, be32(png, at + 8 + len)) << types.back();
-        if (types.back() == "IDAT") z.insert(z.end(), &png[at + 8], &png[at + 8 + len]);
-        at += 12 + len;
-    }
-    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-    // Inflate the stored blocks by hand and compare with the picture.
-    std::vector<uint8_t> raw;
-    size_t at = 2;
-    for (bool last = false; !last;) {
-        last = z[at] & 1;
-        ASSERT_EQ(z[at] & 6, 0);  // stored
-        const size_t n = z[at + 1] | (z[at + 2] << 8);
-        ASSERT_EQ(n ^ 0xffff, static_cast<size_t>(z[at + 3] | (z[at + 4] << 8)));
-        raw.insert(raw.end(), &z[at + 5], &z[at + 5 + n]);
-        at += 5 + n;
-    }
-    ASSERT_EQ(raw.size(), 250u * (1 + 300 * 3));
-    EXPECT_EQ(raw[0], 0);
-    const size_t y = 17, x = 123;
-    const uint8_t* p = &raw[y * 901 + 1 + 3 * x];
-    EXPECT_EQ(rgb(p[0], p[1], p[2]), b.pixel(x, y));
-    EXPECT_TRUE(encodePng(Bitmap()).empty());
-}
-
-#ifdef KIVRO_TEST_HAVE_PNG
-TEST(PngFiles, LibpngReadsThePicturesBack) {
-    const Bitmap b = pattern(37, 21);
-    const std::vector<uint8_t> file = encodePng(b);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&image, file.data(), file.size()));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-    ASSERT_EQ(image.width, 37u);
-    ASSERT_EQ(image.height, 21u);
-    for (int y = 0; y < 21; ++y)
-        for (int x = 0; x < 37; ++x) {
-            const uint8_t* p = &pixels[(y * 37 + x) * 3];
-            ASSERT_EQ(rgb(p[0], p[1], p[2]), b.pixel(x, y)) << x << "," << y;
-        }
-}
-#endif
 
 }  // namespace
 }  // namespace kivro

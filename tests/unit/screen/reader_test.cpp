@@ -10,10 +10,10 @@
 
 #include "imaging/capture.h"
 #include "inspection.h"
-#include "png_read.h"
 #include "screen_world.h"
 #include "sim/screen_art.h"
 #include "sim/sim_driver.h"
+#include "tools/png/png_file.h"
 
 namespace kivro {
 namespace {
@@ -117,7 +117,7 @@ TEST(Golden, EveryDocumentedScreenReadsAsTheSimulatorShowedIt) {
         step();
         std::string why;
         Bitmap picture =
-            inspect::readPicture(std::filesystem::path(KIVRO_SCREENS_DIR) / (name + ".png"), &why);
+            readPicture(std::filesystem::path(KIVRO_SCREENS_DIR) / (name + ".png"), &why);
         ASSERT_FALSE(picture.empty()) << name << ": " << why;
         ASSERT_TRUE(sameImage(picture, s.render())) << name << " is not the simulator's picture";
         const sim::GroundTruth t = s.truth();

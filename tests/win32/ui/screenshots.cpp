@@ -11,6 +11,7 @@
 #include "desktop_driver.h"
 #include "imaging/image_files.h"
 #include "resources/resource_ids.h"
+#include "tools/png/png_file.h"
 #include "ui_harness.h"
 
 using namespace kivro;
