@@ -19,15 +19,17 @@
 
 namespace kivro::test {
 
-// 26 characters with 'X' at the given positions.
-inline std::string stateText(std::initializer_list<int> shown) {
-    std::string text(26, '.');
-    for (int i : shown)
-        text[static_cast<size_t>(i)] = 'X';
+// The reader's state text: one character per screen element, 'X' where the element shows.
+inline std::string stateText(std::initializer_list<Element> shown) {
+    std::string text(kElementCount, '.');
+    for (Element e : shown)
+        text[static_cast<size_t>(index(e))] = 'X';
     return text;
 }
-inline const std::string kPlayText = stateText({20});         // a card that may be placed
-inline const std::string kGameOverText = stateText({1, 14});  // results with NEXT
+// A card that may be placed.
+inline const std::string kPlayText = stateText({Element::CardPlaceable});
+// The results of a finished game: PLAY (the next game) and NEXT.
+inline const std::string kGameOverText = stateText({Element::Play, Element::Next});
 inline const std::string kTransitionText = stateText({});
 
 class ScriptedScreen : public PlayScreen {
@@ -82,6 +84,7 @@ class ScriptedScreen : public PlayScreen {
         if (onPlay) onPlay(moves);
         return true;
     }
+    int playedCount(Element e) const { return playedCount(index(e)); }
     int playedCount(int code) const {
         int n = 0;
         for (const auto& p : played)

@@ -84,12 +84,12 @@ TEST(PlayLoopMonitor, StatusTextsWhenTheGameIsNotLocated) {
 
 TEST(PlayLoopMonitor, MonitoringShowsBoardAndHintAndRestsWhileTheBugReportIsOpen) {
     LoopWorld w;
-    w.screen.text = stateText({1, 14});  // results: the engine answers NEXT at once
+    w.screen.text = kGameOverText;  // the engine answers PLAY at once, without thinking
     w.loop.startUp();
     w.desktop.runFor(500);
     EXPECT_EQ(w.view.panes[PANE_STATUS], "Monitoring game...");
     EXPECT_EQ(w.view.boardTexts.back(), w.screen.text);
-    EXPECT_EQ(w.view.hints.back(), MoveList{1});
+    EXPECT_EQ(w.view.hints.back(), MoveList{index(Element::Play)});
 
     const WindowHandle report = w.desktop.createWindow(
         {"libBRDlg", "Send Bug Report", kWsVisible, Rect{10, 10, 300, 200}, rgb(255, 255, 255)});
@@ -193,7 +193,8 @@ TEST(PlayLoopToggle, GameOverStopsOnlyWithoutAlwaysPlayAgain) {
         w.loop.toggleAutoPlay();
         w.desktop.runFor(600);
         EXPECT_EQ(w.flags.autoPlayOn, again);
-        EXPECT_EQ(w.screen.playedCount(1), again ? 1 : 0);  // NEXT clicked only when playing on
+        // PLAY (the next game) is clicked only when playing on.
+        EXPECT_EQ(w.screen.playedCount(Element::Play), again ? 1 : 0);
     }
 }
 
@@ -239,9 +240,9 @@ TEST(PlayLoopHints, ShowHintWaitsForTheRunAndShowsTheDrop) {
     EXPECT_TRUE(w.screen.played.empty());
 
     // An answer without thinking is shown at once.
-    w.screen.text = stateText({3});
+    w.screen.text = stateText({Element::Continue});
     w.loop.showHint();
-    EXPECT_EQ(w.view.hints.back(), MoveList{3});
+    EXPECT_EQ(w.view.hints.back(), MoveList{index(Element::Continue)});
 }
 
 TEST(PlayLoopHints, ButtonsDoNothingWhileAutoPlayOrNotLocated) {
@@ -340,9 +341,9 @@ TEST(PlayLoopLimit, OneHourThenTheGameEndsAndAutoPlayStopsBeforePlayAgain) {
     w.screen.text = kGameOverText;
     w.desktop.runFor(5000);
     EXPECT_FALSE(w.flags.autoPlayOn);
-    EXPECT_EQ(w.screen.playedCount(1), 0);
+    EXPECT_EQ(w.screen.playedCount(Element::Play), 0);
     for (size_t i = before; i < w.screen.played.size(); ++i)
-        EXPECT_NE(w.screen.played[i].moves, MoveList{1});
+        EXPECT_NE(w.screen.played[i].moves, MoveList{index(Element::Play)});
 
     // A new start: a fresh hour and "always play again" back.
     w.screen.text = stateText({});
@@ -539,27 +540,27 @@ TEST(PlayLoopStatistics, EachGameCountedOnceAndReArmedOnlyByThePlayScreen) {
         w.inputs.game21s = twentyOnes;
         w.loop.monitorCycle();
     };
-    read(kPlayText, 7, 9);
-    read(kGameOverText, 1, 9);
-    read(kGameOverText, 1, 9);
+    read(kPlayText, SCREEN_PLAY, 9);
+    read(kGameOverText, SCREEN_STAR, 9);
+    read(kGameOverText, SCREEN_STAR, 9);
     EXPECT_EQ(w.loop.statistics().games, 1);
-    // Results -> transition (11) -> overlay (12) -> lobby with star and button (5, with 14).
-    read(kTransitionText, 11, 9);
-    read(stateText({8}), 12, 9);
-    read(stateText({7, 14, 17}), 5, 9);
+    // Results -> the page alone -> an overlay -> the lobby with its star and NEXT.
+    read(kTransitionText, SCREEN_PAGE, 9);
+    read(stateText({Element::ContinueGame}), SCREEN_OVERLAY, 9);
+    read(stateText({Element::LobbyPanelBar, Element::Next, Element::Star}), SCREEN_PANEL, 9);
     EXPECT_EQ(w.loop.statistics().games, 1);
     // The play screen seen behind another window does not re-arm either.
     w.screen.foreground = false;
-    read(stateText({7}), 7, 0);
+    read(kTransitionText, SCREEN_PLAY, 0);
     w.screen.foreground = true;
-    read(kGameOverText, 1, 0);
+    read(kGameOverText, SCREEN_STAR, 0);
     EXPECT_EQ(w.loop.statistics().games, 1);
-    read(stateText({7}), 7, 0);
-    read(kGameOverText, 1, 0);  // a game without 21s
-    read(kPlayText, 7, 18);
-    read(kGameOverText, 1, 18);  // a perfect game
-    read(kPlayText, 7, 4);
-    read(kGameOverText, 1, 4);
+    read(kTransitionText, SCREEN_PLAY, 0);
+    read(kGameOverText, SCREEN_STAR, 0);  // a game without 21s
+    read(kPlayText, SCREEN_PLAY, 18);
+    read(kGameOverText, SCREEN_STAR, 18);  // a perfect game
+    read(kPlayText, SCREEN_PLAY, 4);
+    read(kGameOverText, SCREEN_STAR, 4);
     const GameStatistics& s = w.loop.statistics();
     EXPECT_EQ(s.games, 4);
     EXPECT_EQ(s.gamesWithout21s, 1);
