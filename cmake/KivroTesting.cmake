@@ -18,16 +18,34 @@ else()
   include(GoogleTest)
 endif()
 
+# The GoogleTest and GoogleMock headers, compiled once per build and reused by every test program
+# (their options are the tests' own: kivro_options).
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/kivro_gtest_pch.cpp CONTENT "")
+add_library(kivro_gtest_pch OBJECT ${CMAKE_BINARY_DIR}/kivro_gtest_pch.cpp)
+target_link_libraries(kivro_gtest_pch PRIVATE kivro_options GTest::gtest GTest::gmock)
+target_precompile_headers(kivro_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+# With these headers in front, GCC 12 inlines std::string's concatenations deeper and reports
+# out-of-bounds copies that cannot happen (its known false -Warray-bounds and -Wstringop-overflow
+# on basic_string). The test programs do without those two warnings; the product keeps them, and
+# AddressSanitizer checks the tests' bounds at run time.
+set(KIVRO_TEST_WARNINGS "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(KIVRO_TEST_WARNINGS -Wno-array-bounds -Wno-stringop-overflow)
+endif()
+target_compile_options(kivro_gtest_pch PRIVATE ${KIVRO_TEST_WARNINGS})
+
 # kivro_add_test(NAME SOURCES ... LIBS ... LABELS ...)
 #   Native builds register every test case with CTest; Windows builds register the program once
-#   and run it through the emulator (Wine), with the extra label "wine". The programs of each
-#   label are listed, one a line, in <build>/test-targets/<label>.txt, so a run of one label can
-#   build only what it runs.
+#   and run it through the emulator (Wine), with the extra label "wine". The GoogleTest headers
+#   come precompiled (kivro_gtest_pch). The programs of each label are listed, one a line, in
+#   <build>/test-targets/<label>.txt, so a run of one label can build only what it runs.
 function(kivro_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE kivro_options ${T_LIBS} GTest::gtest GTest::gmock
                                         GTest::gtest_main)
+  target_precompile_headers(${name} REUSE_FROM kivro_gtest_pch)
+  target_compile_options(${name} PRIVATE ${KIVRO_TEST_WARNINGS})
   foreach(label IN LISTS T_LABELS)
     set_property(GLOBAL APPEND PROPERTY KIVRO_TEST_LABELS ${label})
     set_property(GLOBAL APPEND PROPERTY KIVRO_TEST_TARGETS_${label} ${name})
