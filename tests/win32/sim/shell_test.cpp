@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop_driver.h"
 #include "imaging/image_files.h"
 #include "input/input_primitives.h"
 #include "platform/win32/clock_win32.h"
@@ -29,6 +30,7 @@
 namespace kivro::test {
 namespace {
 
+using demo::waitFor;
 using win32::fromHwnd;
 using win32::toHwnd;
 
@@ -37,55 +39,9 @@ constexpr char kPageClass[] = "Chrome_RenderWidgetHostHWND";
 constexpr DWORD kStartTimeoutMs = 20000;  // a first Wine process may take a while
 constexpr DWORD kReactTimeoutMs = 5000;
 
-// The program's path for CreateProcess. The build gives a host path; on a Unix host running
-// Wine, a path from the root is the same file under Wine's drive Z:.
-std::string programPath() {
-    std::string path = KIVRO_TURBO21_SIM_EXE;
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && !path.empty() &&
-        path[0] == '/')
-        path = "Z:" + path;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-std::string tempFolder() {
-    char folder[MAX_PATH + 1] = {};
-    const DWORD n = GetTempPathA(MAX_PATH, folder);
-    return std::string(folder, n <= MAX_PATH ? n : 0);
-}
-
 // A file name in the temporary folder, with this process's id: `name`-<id>`extension`.
 std::string tempFile(const std::string& name, const std::string& extension = ".txt") {
-    std::string path = tempFolder();
-    path += name;
-    path += '-';
-    path += std::to_string(GetCurrentProcessId());
-    path += extension;
-    return path;
-}
-
-// An argument for a command line, quoted (arguments here hold no quotes).
-void appendArgument(std::string& command, const std::string& argument) {
-    if (!command.empty()) command += ' ';
-    command += '"';
-    command += argument;
-    command += '"';
-}
-
-// Dispatches this thread's messages until `done` holds or `ms` have passed; the final `done`.
-bool waitFor(const std::function<bool()>& done, DWORD ms) {
-    const ULONGLONG start = GetTickCount64();
-    MSG msg;
-    while (!done()) {
-        if (GetTickCount64() - start >= ms) return done();
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
-    return true;
+    return demo::tempFolder() + name + '-' + std::to_string(GetCurrentProcessId()) + extension;
 }
 
 // One started turbo21-sim; it is closed (and, failing that, ended) when the test ends.
@@ -94,30 +50,12 @@ class SimProcess {
     SimProcess(const std::string& title, const std::vector<std::string>& args)
         : title_(title), logPath_(tempFile("turbo21-sim-log")) {
         DeleteFileA(logPath_.c_str());
-        std::string command;
-        for (const std::string& part :
-             {programPath(), std::string("--title"), title, std::string("--log"), logPath_})
-            appendArgument(command, part);
-        for (const std::string& a : args)
-            appendArgument(command, a);
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        std::vector<char> line(command.begin(), command.end());
-        line.push_back('\0');
-        started_ = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                  nullptr, &startup, &process_) != 0;
+        std::vector<std::string> all = {"--title", title, "--log", logPath_};
+        all.insert(all.end(), args.begin(), args.end());
+        started_ = program_.start(KIVRO_TURBO21_SIM_EXE, all);
     }
-
     ~SimProcess() {
-        if (started_) {
-            if (!exited(0)) {
-                if (window_ && IsWindow(window_)) PostMessageA(window_, WM_CLOSE, 0, 0);
-                if (!exited(kReactTimeoutMs)) TerminateProcess(process_.hProcess, 99);
-                WaitForSingleObject(process_.hProcess, kReactTimeoutMs);
-            }
-            CloseHandle(process_.hThread);
-            CloseHandle(process_.hProcess);
-        }
+        program_.stop(kReactTimeoutMs);
         DeleteFileA(logPath_.c_str());
     }
     SimProcess(const SimProcess&) = delete;
@@ -125,13 +63,9 @@ class SimProcess {
 
     bool started() const { return started_; }
     bool exited(DWORD waitMs) const {
-        return WaitForSingleObject(process_.hProcess, waitMs) == WAIT_OBJECT_0;
+        return WaitForSingleObject(program_.process(), waitMs) == WAIT_OBJECT_0;
     }
-    std::optional<DWORD> exitCode() const {
-        DWORD code = 0;
-        if (!exited(0) || !GetExitCodeProcess(process_.hProcess, &code)) return std::nullopt;
-        return code;
-    }
+    std::optional<DWORD> exitCode() const { return program_.exitCode(); }
 
     // The top-level window of class Chrome_WidgetWin_1 with our title, as an enumeration of
     // the desktop's windows finds it, once this process shows it.
@@ -144,7 +78,7 @@ class SimProcess {
                     if (!windows_.isVisible(w)) continue;
                     DWORD owner = 0;
                     GetWindowThreadProcessId(toHwnd(w), &owner);
-                    if (owner != process_.dwProcessId) continue;
+                    if (owner != program_.processId()) continue;
                     window_ = toHwnd(w);
                     return true;
                 }
@@ -198,7 +132,7 @@ class SimProcess {
   private:
     std::string title_;
     std::string logPath_;
-    PROCESS_INFORMATION process_{};
+    demo::Program program_;
     bool started_ = false;
     HWND window_ = nullptr;
     win32::Win32WindowManager windows_;
@@ -238,7 +172,7 @@ TEST_F(SimShellTest, FoundByEnumerationAndAClickOnAColumnPlacesTheCard) {
     constexpr uint32_t kSeed = 2024;
     SimProcess sim("Turbo 21 - shell test",
                    {"--seed", std::to_string(kSeed), "--size", "848x600", "--start-at-play"});
-    ASSERT_TRUE(sim.started()) << programPath();
+    ASSERT_TRUE(sim.started()) << demo::windowsPath(KIVRO_TURBO21_SIM_EXE);
     const HWND window = sim.findWindow();
     ASSERT_NE(window, nullptr) << "no window; exit code " << sim.exitCode().value_or(0);
     const HWND page = sim.findPage();
@@ -358,7 +292,7 @@ TEST_F(SimShellTest, ThePageShowsTheSimulatorsPicturePixelForPixel) {
         writeBmpFile(tempFile("turbo21-sim-shown", ".bmp"), shown);
         writeBmpFile(tempFile("turbo21-sim-expected", ".bmp"), expected);
         writeBmpFile(tempFile("turbo21-sim-window", ".bmp"), whole);
-        ADD_FAILURE() << differ << " page pixels differ; pictures in " << tempFolder();
+        ADD_FAILURE() << differ << " page pixels differ; pictures in " << demo::tempFolder();
         return;
     }
 
