@@ -301,7 +301,7 @@ class StagePainter {
             button(p, kPlayButton, rgb(140, 204, 255), rgb(70, 140, 240), lit(kPlayButton), 8);
             p.captionCentred("PLAY", 259.5, 320.5, 13, 13, kWhite);
         }
-        if (playing && sim_.now_ >= sim_.readyAt_ && !sim_.tip_ && sim_.message_ == 0)
+        if (playing && sim_.cardPlaceable())
             p.roundRect(kReadyMark, 2, rgb(255, 156, 30), rgb(240, 120, 10));
         if (playing && sim_.tip_) drawTip(p);
         if (playing && sim_.message_ != 0) drawMessage(p);

@@ -90,8 +90,12 @@ void playCard(Simulator& sim, int column) {
 }
 
 void finishGame(Simulator& sim) {
-    for (int guard = 0; guard < 200 && sim.stage() == Stage::Playing; ++guard)
-        playCard(sim, chooseColumn(sim.game()));
+    for (int guard = 0; guard < 200 && sim.stage() == Stage::Playing; ++guard) {
+        if (sim.game().over())
+            sim.advance(sim.options().finishMs);  // the finished board, before what follows
+        else
+            playCard(sim, chooseColumn(sim.game()));
+    }
     for (int guard = 0; guard < 8 && sim.stage() == Stage::Bonus; ++guard) {
         int row = -1;
         for (int r = 0; r < kBonusRowCount && row < 0; ++r)

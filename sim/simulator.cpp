@@ -75,6 +75,9 @@ void Simulator::advance(int ms) {
             if (in >= options_.transitionMs)
                 show(overlayPending_ ? Stage::ReturnOverlay : Stage::LobbyReturn);
             break;
+        case Stage::Playing:
+            if (finishAt_ >= 0 && now_ >= finishAt_) endGame();
+            break;
         default:
             break;
     }
@@ -273,6 +276,11 @@ void Simulator::clickPlay(Point r, SimEvent& e) {
         log(e);
         return;
     }
+    // The finished board takes no more clicks.
+    if (game_.over()) {
+        log(e);
+        return;
+    }
     // A message box or a tip takes every click until it is closed.
     if (message_ != 0) {
         if ((message_ == 1 ? kOkFirst : kOkSecond).contains(r) ||
@@ -346,7 +354,9 @@ void Simulator::startGame() {
 void Simulator::afterPlacement() {
     readyAt_ = now_ + options_.dealMs;
     if (game_.over()) {
-        endGame();
+        // Like the game, the finished board (its last 21 counted) shows for a moment first.
+        finishAt_ = now_ + options_.finishMs;
+        if (options_.finishMs <= 0) endGame();
         return;
     }
     if (chance(options_.messageChance)) {
@@ -355,7 +365,12 @@ void Simulator::afterPlacement() {
     }
 }
 
+bool Simulator::cardPlaceable() const {
+    return game_.hand() && now_ >= readyAt_ && !tip_ && message_ == 0;
+}
+
 void Simulator::endGame() {
+    finishAt_ = -1;
     note(SimEventKind::GameEnded, -1, 0, card(), game_.figures());
     ++gamesFinished_;
     message_ = 0;
@@ -436,7 +451,7 @@ GroundTruth Simulator::truth() const {
                 if (tip_) mark(Element::SmallBar);
                 if (message_ == 1) mark(Element::Ok);
                 if (message_ == 2) mark(Element::OkSecondPlace);
-                if (now_ >= readyAt_ && !tip_ && message_ == 0) mark(Element::CardPlaceable);
+                if (cardPlaceable()) mark(Element::CardPlaceable);
                 t.twentyOnes = game_.figures().twentyOnes;
             }
             card hand;

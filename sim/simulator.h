@@ -43,6 +43,7 @@ struct SimOptions {
     int pageLoadMs = 1500;
     int lobbyLoadMs = 2000;
     int dealMs = 300;
+    int finishMs = 1000;      // the finished board stays up before the results (or the bonus round)
     int transitionMs = 1200;  // after NEXT, before the lobby or the overlay
     int glintMs = 500;        // the results star and the title disc change their look
 };
@@ -199,6 +200,8 @@ class Simulator {
     void startGame();
     void afterPlacement();
     void endGame();
+    // The ready mark shows: a card in hand, dealt, and nothing over the board.
+    bool cardPlaceable() const;
     void endBonus();
     Point homeIconCentre() const;
     // Page coordinates at 100 % zoom from page coordinates at the present zoom.
@@ -222,8 +225,9 @@ class Simulator {
     bool gameActive_ = false;  // a game has been dealt on the play screen
     bool fresh_ = false;       // no card placed yet
     bool tip_ = false;
-    int message_ = 0;      // 0 none, 1 OK in the first place, 2 in the second
-    int64_t readyAt_ = 0;  // the hand card may be placed from then on
+    int message_ = 0;        // 0 none, 1 OK in the first place, 2 in the second
+    int64_t readyAt_ = 0;    // the hand card may be placed from then on
+    int64_t finishAt_ = -1;  // while the finished board shows: when the game ends
     bool lobbySecondPlace_ = false;
     bool returnWithBack_ = false;  // the return overlay says BACK TO GAME
     bool overlayPending_ = false;

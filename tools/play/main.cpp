@@ -7,7 +7,8 @@
 // not divide).
 // Per style it prints the simulator's figures for the games played and the checks: readings
 // compared with the simulator's truth, clicks compared with the engine's choices, games the loop
-// counted against games the simulator finished, a button left down. --compare plays the same
+// counted against games the simulator finished (and their 21s, as the loop read them, against
+// the 21s made), a button left down. --compare plays the same
 // decks with the engine alone (the self-play) and compares game by game; --faults injects the
 // desktop's troubles on a schedule and reports what became of each.
 #include <unistd.h>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 #include "base/play_style.h"
 #include "self_play.h"
@@ -80,6 +81,9 @@ StyleRun playStyle(const RunOptions& options, const std::function<void(int done)
     run.virtualMs = world.desktop().tickCount() - begin;
     run.loopStatistics = world.loop().statistics();
     run.checks = world.checks();
+    run.counted21s = run.loopStatistics.total21s;
+    for (int g = 0; g < run.counted && g < static_cast<int>(world.games().size()); ++g)
+        run.finished21s += world.games()[static_cast<size_t>(g)].twentyOnes;
 
     run.games = options.games;
     for (int g = 0; g < options.games; ++g) {
@@ -103,7 +107,7 @@ StyleRun playStyle(const RunOptions& options, const std::function<void(int done)
 bool allChecksPassed(const std::vector<StyleRun>& runs) {
     for (const StyleRun& r : runs)
         if (r.checks.misreads || r.checks.wrongClicks || r.checks.buttonLeftDown ||
-            r.counted != r.finished)
+            r.counted != r.finished || r.counted21s != r.finished21s)
             return false;
     return true;
 }
@@ -122,14 +126,18 @@ void printReport(std::FILE* out, const RunOptions& options, const std::vector<St
                      static_cast<int>(caption.size()), caption.data(), r.games, r.average21s(),
                      r.best, r.perfect, r.fiveCardClears, r.busts, r.discards, r.bonusRounds);
     }
-    std::fprintf(out, "\nchecks\n%-16s %9s %8s %9s %7s %6s %8s %7s %8s\n", "style", "readings",
-                 "misreads", "unlocated", "clicks", "wrong", "counted", "finished", "button");
+    std::fprintf(out, "\nchecks\n%-16s %9s %8s %9s %7s %6s %8s %7s %11s %8s\n", "style", "readings",
+                 "misreads", "unlocated", "clicks", "wrong", "counted", "finished", "21s counted",
+                 "button");
     for (const StyleRun& r : runs) {
         const auto caption = kPlayStyleCaptions[static_cast<size_t>(r.style)];
-        std::fprintf(out, "%-16.*s %9ld %8ld %9ld %7ld %6ld %8d %7d %8s\n",
+        const std::string twentyOnes =
+            std::to_string(r.counted21s) + "/" + std::to_string(r.finished21s);
+        std::fprintf(out, "%-16.*s %9ld %8ld %9ld %7ld %6ld %8d %7d %11s %8s\n",
                      static_cast<int>(caption.size()), caption.data(), r.checks.readings,
                      r.checks.misreads, r.checks.unlocated, r.checks.clicks, r.checks.wrongClicks,
-                     r.counted, r.finished, r.checks.buttonLeftDown ? "DOWN" : "up");
+                     r.counted, r.finished, twentyOnes.c_str(),
+                     r.checks.buttonLeftDown ? "DOWN" : "up");
         for (const std::string& n : r.checks.notes)
             std::fprintf(out, "  %s\n", n.c_str());
     }
@@ -187,11 +195,12 @@ void printJson(std::FILE* out, const RunOptions& options, const std::vector<Styl
                      "\"best\":%d,\"perfect\":%d,\"fiveCardClears\":%ld,\"busts\":%ld,"
                      "\"discards\":%ld,\"bonusRounds\":%d,\"readings\":%ld,\"misreads\":%ld,"
                      "\"unlocated\":%ld,\"clicks\":%ld,\"wrongClicks\":%ld,\"counted\":%d,"
-                     "\"finished\":%d,\"buttonLeftDown\":%s,\"virtualMs\":%llu",
+                     "\"finished\":%d,\"counted21s\":%ld,\"finished21s\":%ld,"
+                     "\"buttonLeftDown\":%s,\"virtualMs\":%llu",
                      i ? "," : "", r.style, r.games, r.twentyOnes, r.average21s(), r.best,
                      r.perfect, r.fiveCardClears, r.busts, r.discards, r.bonusRounds,
                      r.checks.readings, r.checks.misreads, r.checks.unlocated, r.checks.clicks,
-                     r.checks.wrongClicks, r.counted, r.finished,
+                     r.checks.wrongClicks, r.counted, r.finished, r.counted21s, r.finished21s,
                      r.checks.buttonLeftDown ? "true" : "false",
                      static_cast<unsigned long long>(r.virtualMs));
         if (r.compared) std::fprintf(out, ",\"selfPlayEqualGames\":%d", r.equalGames);

@@ -29,8 +29,10 @@ struct StyleRun {
     long discards = 0;
     int bonusRounds = 0;
     long bonusRows = 0;
-    int counted = 0;   // games the loop counted
-    int finished = 0;  // games the simulator finished, at the same moment
+    int counted = 0;       // games the loop counted
+    int finished = 0;      // games the simulator finished, at the same moment
+    long counted21s = 0;   // the 21s of the counted games, as the loop read them
+    long finished21s = 0;  // the 21s of the same games, as the simulator made them
     GameStatistics loopStatistics;
     Checks checks;
     uint64_t virtualMs = 0;

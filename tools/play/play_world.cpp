@@ -1,6 +1,7 @@
 #include "play_world.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "base/element.h"
 #include "base/random.h"
@@ -194,6 +195,12 @@ class CheckedScreen : public PlayScreen {
                 return;
             }
         }
+        // Another window over the page (until the loop brings the game back to the front): the
+        // screen shows less than the truth knows.
+        if (world_.pageCovered()) {
+            ++checks.covered;
+            return;
+        }
         const sim::GroundTruth truth = world_.sim().truth();
         // A pass searches one part of the window for the anchors; until the part that holds
         // them comes round (or while the page is zoomed), the page is known only by its home
@@ -308,6 +315,21 @@ bool PlayWorld::switchOn(uint32_t withinMs) {
         run(500);
     }
     return flags_.autoPlayOn;
+}
+
+bool PlayWorld::pageCovered() const {
+    if (!browser_) return false;
+    const std::optional<Rect> page = desktop_.windowRect(browser_->page());
+    if (!page) return false;
+    for (const WindowHandle w : desktop_.topLevelWindows()) {  // front first
+        if (w == browser_->window()) return false;
+        const std::optional<Rect> r = desktop_.windowRect(w);
+        if (!desktop_.isVisible(w) || desktop_.isIconic(w) || !r) continue;
+        if (r->left <= page->right && page->left <= r->right && r->top <= page->bottom &&
+            page->top <= r->bottom)
+            return true;
+    }
+    return false;
 }
 
 void PlayWorld::closeBrowser() {

@@ -47,6 +47,7 @@ struct Checks {
     long unlocated = 0;    // readings without the game located (covered, zoomed, moved ...)
     long searching = 0;    // readings of the page alone while the anchor search goes round
     long cut = 0;          // readings while the page area is too small for the whole game
+    long covered = 0;      // readings while another window lies over part of the page
     long clicks = 0;       // clicks the simulator logged
     long wrongClicks = 0;  // on nothing, on something that did not react, on another column
     long drops = 0;        // card drops the performer was asked for
@@ -100,6 +101,8 @@ class PlayWorld {
     void closeBrowser();
     void reopenBrowser();
     bool browserOpen() const { return browser_ != nullptr; }
+    // A visible window in front of the browser lies over part of its page.
+    bool pageCovered() const;
 
     // Reads the simulator's new events: finished games and clicks (checked).
     void collectEvents();

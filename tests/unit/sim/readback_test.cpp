@@ -1,6 +1,7 @@
 // Cards and the count of 21s read back from rendered boards by the screen reader, with the
 // glyph table cut from the simulator's pictures, over many seeded games: every rank in both
-// faces, black and red, the suits the board shows, empty slots as empty.
+// faces, black and red, the suits the board shows, empty slots as empty, and each game's finished
+// board with its last 21 counted.
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ struct Coverage {
 TEST(ReadBack, CardsAndCountsOfManyGamesReadAsTheTruth) {
     SimScreen window;
     Coverage coverage;
-    int boards = 0, bonusBoards = 0;
+    int boards = 0, bonusBoards = 0, finishedBoards = 0;
     for (uint32_t seed = 1; seed <= 6; ++seed) {
         SimOptions o;
         o.seed = seed;
@@ -68,6 +69,7 @@ TEST(ReadBack, CardsAndCountsOfManyGamesReadAsTheTruth) {
         while (s.stage() == Stage::Playing) {
             sim::dismissPopups(s);
             s.advance(o.dealMs);
+            const bool finished = s.game().over();  // the finished board: no card in hand
             if (s.messageShowing() == 0) {
                 const mainType& read = readPosition(window, s);
                 const sim::GroundTruth t = s.truth();
@@ -76,9 +78,11 @@ TEST(ReadBack, CardsAndCountsOfManyGamesReadAsTheTruth) {
                 const card& trueHand = t.position.hand[0];
                 ASSERT_EQ(hand.rank, trueHand.rank) << "seed " << seed << " hand";
                 ASSERT_EQ(hand.suit, trueHand.suit) << "seed " << seed << " hand";
-                ASSERT_EQ(rankInk(window, kHandSlot),
-                          isRed(hand.suit) ? kRedCardInk : kBlackCardInk);
-                coverage.note("hand", hand);
+                if (!finished) {
+                    ASSERT_EQ(rankInk(window, kHandSlot),
+                              isRed(hand.suit) ? kRedCardInk : kBlackCardInk);
+                    coverage.note("hand", hand);
+                }
                 for (int c = 0; c < kColumnCount; ++c) {
                     const auto& column = t.position.columns[static_cast<size_t>(c)];
                     for (int slot = 0; slot < kBoardSlots; ++slot) {
@@ -98,8 +102,12 @@ TEST(ReadBack, CardsAndCountsOfManyGamesReadAsTheTruth) {
                 }
                 ASSERT_EQ(window.inputs().game21s.load(), t.twentyOnes) << "seed " << seed;
                 ++boards;
+                finishedBoards += finished;
             }
-            sim::playCard(s, sim::chooseColumn(s.game()));
+            if (finished)
+                s.advance(o.finishMs);
+            else
+                sim::playCard(s, sim::chooseColumn(s.game()));
         }
         if (s.stage() == Stage::Bonus) {
             const mainType& read = readPosition(window, s);
@@ -120,6 +128,7 @@ TEST(ReadBack, CardsAndCountsOfManyGamesReadAsTheTruth) {
     }
     EXPECT_GT(boards, 200);
     EXPECT_GT(bonusBoards, 1);
+    EXPECT_EQ(finishedBoards, 6);  // each game's last board, its last 21 counted
     EXPECT_TRUE(coverage.complete("hand"));
     EXPECT_TRUE(coverage.complete("board"));
 }

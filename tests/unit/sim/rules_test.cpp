@@ -237,6 +237,30 @@ TEST(Simulator, ClicksThatHitNothingOrComeTooEarlyAreLoggedAsSuch) {
     EXPECT_TRUE(s.game().columns()[1].empty());
 }
 
+TEST(Simulator, TheFinishedBoardShowsItsCountBeforeTheResultsAndTakesNoClick) {
+    const SimOptions o = sim::quietOptions(12);
+    Simulator s(o);
+    ASSERT_TRUE(sim::startGame(s));
+    for (int guard = 0; guard < 60 && !s.game().over(); ++guard)
+        sim::playCard(s, sim::chooseColumn(s.game()));
+    ASSERT_TRUE(s.game().over());
+    ASSERT_EQ(s.stage(), Stage::Playing);
+    const sim::GroundTruth board = s.truth();
+    EXPECT_EQ(board.screen, SCREEN_PLAY);
+    EXPECT_FALSE(board.shows(Element::CardPlaceable));
+    EXPECT_EQ(board.twentyOnes, s.game().figures().twentyOnes);
+    sim::clickArt(s, boardSlot(0, 0).rank);
+    EXPECT_EQ(s.events().back().target, sim::ClickTarget::Nothing);
+
+    s.advance(o.finishMs);
+    EXPECT_EQ(s.stage(), Stage::Results);
+    const auto ended = std::find_if(s.events().rbegin(), s.events().rend(), [](const auto& e) {
+        return e.kind == SimEventKind::GameEnded;
+    });
+    ASSERT_NE(ended, s.events().rend());
+    EXPECT_EQ(ended->figures.twentyOnes, board.twentyOnes);
+}
+
 TEST(Simulator, ZoomKeys) {
     Simulator s;
     s.keyDown(sim::kKeyPlus, true);
