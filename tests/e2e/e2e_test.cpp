@@ -142,11 +142,8 @@ TEST_F(E2eTest, AutoPlayPlaysWholeGamesWithNoWrongClickAndCountsThem) {
         ADD_FAILURE() << "wrong click: " << line;
     EXPECT_EQ(window.pane(2), "Games: " + std::to_string(truth.gamesEnded));
     EXPECT_EQ(window.pane(5), "Perfect: " + std::to_string(truth.perfectGames()));
-    // kivro counts the 21s it read on the play board; a 21 made by a game's last card ends the
-    // game at once and is never shown there, so its count may be one short.
-    const int best = std::atoi(window.query(kQueryBest21s).c_str());
-    EXPECT_TRUE(best == truth.best21s() || best == truth.best21s() - 1)
-        << best << " vs " << truth.best21s();
+    // kivro counts the 21s it read on the play board, the finished board's last one among them.
+    EXPECT_EQ(std::atoi(window.query(kQueryBest21s).c_str()), truth.best21s());
     EXPECT_FALSE(leftButtonDown());
     // Every click put the cursor back where the user left it.
     POINT now;
