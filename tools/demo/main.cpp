@@ -173,7 +173,15 @@ int main(int argc, char** argv) {
 
     std::printf("\n%-14s %10s %10s\n", "", "kivro", "simulator");
     std::printf("%-14s %10d %10d\n", "games", games, truth.gamesEnded);
-    std::printf("%-14s %10s %10.2f\n", "average 21s", average.c_str(), truth.average21s());
+    // kivro shows the average of the games with a 21 as a whole number, the fraction dropped.
+    int total = 0, withTwentyOnes = 0;
+    for (int n : truth.twentyOnes) {
+        total += n;
+        withTwentyOnes += n > 0;
+    }
+    const int shownAverage = withTwentyOnes ? total / withTwentyOnes : 0;
+    std::printf("%-14s %10s %10.2f (%d as kivro shows it)\n", "average 21s", average.c_str(),
+                truth.average21s(), shownAverage);
     std::printf("%-14s %10s %10d\n", "best", best.c_str(), truth.best21s());
     std::printf("%-14s %10d %10d\n", "perfect", perfect, truth.perfectGames());
     std::printf("%-14s %10s %10d\n", "wrong clicks", "", truth.wrongClicks);
@@ -184,6 +192,8 @@ int main(int argc, char** argv) {
     for (const std::string& line : truth.wrongClickLines)
         std::printf("wrong click: %s\n", line.c_str());
     const bool agree = games == truth.gamesEnded && truth.wrongClicks == 0 && !buttonDown &&
-                       truth.gamesEnded >= o.games;
+                       truth.gamesEnded >= o.games && std::atoi(average.c_str()) == shownAverage &&
+                       std::atoi(best.c_str()) == truth.best21s() &&
+                       perfect == truth.perfectGames();
     return agree ? 0 : 1;
 }
