@@ -2,7 +2,10 @@
 // and its menu, closing, and no GDI objects lost over many paints.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../gdi_room.h"
+#include "base/element.h"
 #include "engine/unseen_deck.h"
 #include "platform/win32/resources_win32.h"
 #include "ui/display_model.h"
@@ -397,7 +400,9 @@ TEST(BoardDisplay, ShowsTheComposedPictureAndTheStatistics) {
 
 TEST(MainWindow, NoGdiObjectLostOverManyPaintsAndToggles) {
     MainWindowHarness h;
-    h.dialog->view().setBoardText("X.........................");
+    std::string boardText(kElementCount, '.');
+    boardText[static_cast<size_t>(index(Element::SmallBar))] = 'X';  // a tip over the board
+    h.dialog->view().setBoardText(boardText);
     for (int i = 0; i < 20; ++i) {  // warm up: fonts and caches made on first use
         InvalidateRect(h.window(), nullptr, TRUE);
         UpdateWindow(h.window());
