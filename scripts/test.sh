@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 source scripts/env.sh
 scripts/setup.sh
 
-step() { printf '\n== %s\n' "$*"; }
+# Each stage's heading says how long the run has taken so far.
+step() { printf '\n== %s (at %d min %02d s)\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
 jobs=$(nproc)
 # The labels whose tests run under ThreadSanitizer: the engine's worker and every other test
 # that starts threads (label "threads"). Only their programs are built for it.
@@ -52,3 +53,5 @@ scripts/wine-ctest.sh --preset win-x64
 
 step "release: both zips packed and checked"
 scripts/release.sh
+
+step "done"
