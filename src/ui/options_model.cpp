@@ -1,8 +1,16 @@
 #include "ui/options_model.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kivro {
+namespace {
+
+bool validStyle(int style) {
+    return style >= 0 && style < kPlayStyleCount;
+}
+
+}  // namespace
 
 std::string speedCaption(int position) {
     char text[48];
@@ -24,7 +32,7 @@ void OptionsModel::show(AppSettings& settings) {
     if (settings.playSpeed < kSpeedMin || settings.playSpeed > kSpeedMax) settings.playSpeed = 2;
     s.speed = settings.playSpeed;
     applyEnabling();
-    s.checkedStyle = settings.playStyle >= 0 && settings.playStyle <= 5 ? settings.playStyle : -1;
+    s.checkedStyle = validStyle(settings.playStyle) ? settings.playStyle : -1;
 }
 
 void OptionsModel::alwaysPlayAgainClicked(bool checked) {
@@ -46,9 +54,7 @@ void OptionsModel::playSoundClicked(bool checked) {
 }
 
 void OptionsModel::sliderMoved(int position) {
-    if (position < kSpeedMin) position = kSpeedMin;
-    if (position > kSpeedMax) position = kSpeedMax;
-    state_.speed = position;
+    state_.speed = std::clamp(position, kSpeedMin, kSpeedMax);
 }
 
 void OptionsModel::setDefaults() {
@@ -67,9 +73,7 @@ void OptionsModel::setDefaults() {
 }
 
 OptionsValues OptionsModel::confirm(AppSettings& settings) const {
-    if (state_.checkedStyle >= 0 && state_.checkedStyle <= 5) {
-        settings.playStyle = state_.checkedStyle;
-    }
+    if (validStyle(state_.checkedStyle)) settings.playStyle = state_.checkedStyle;
     OptionsValues v;
     v.speedPosition = state_.speed;
     v.alwaysHint = state_.alwaysHint;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/play_style.h"
 #include "settings/app_settings.h"
 
 namespace kivro {
@@ -17,7 +18,7 @@ inline constexpr int kSpeedMin = 1;
 inline constexpr int kSpeedMax = 10;
 
 // The play styles' radio buttons by style number 0..5.
-inline constexpr int kStyleRadioIds[6] = {1012, 1017, 1014, 1015, 1016, 1013};
+inline constexpr int kStyleRadioIds[kPlayStyleCount] = {1012, 1017, 1014, 1015, 1016, 1013};
 
 // The speed group box's caption for a slider position.
 std::string speedCaption(int position);

@@ -48,7 +48,7 @@ void CProgramOptions::load() {
     setItemText(IDC_SOUND_FILE, s.soundFile);
     SendMessageA(item(IDC_PLAY_TIME), CB_SETCURSEL, static_cast<WPARAM>(s.playTimeSelection), 0);
     SendMessageA(item(IDC_SPEED_SLIDER), TBM_SETPOS, TRUE, s.speed);
-    for (int style = 0; style < 6; ++style) {
+    for (int style = 0; style < kPlayStyleCount; ++style) {
         setChecked(kStyleRadioIds[style], style == s.checkedStyle);
     }
     updateCaption();
@@ -67,7 +67,7 @@ void CProgramOptions::store() {
     s.playTimeSelection = static_cast<int>(SendMessageA(item(IDC_PLAY_TIME), CB_GETCURSEL, 0, 0));
     s.speed = static_cast<int>(SendMessageA(item(IDC_SPEED_SLIDER), TBM_GETPOS, 0, 0));
     s.checkedStyle = -1;
-    for (int style = 0; style < 6; ++style) {
+    for (int style = 0; style < kPlayStyleCount; ++style) {
         if (isChecked(kStyleRadioIds[style])) {
             s.checkedStyle = style;
             break;
@@ -117,9 +117,12 @@ INT_PTR CProgramOptions::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     return TRUE;
                 case IDC_ALWAYS_PLAY_AGAIN:
                     if (code != BN_CLICKED) break;
-                    store();
-                    // store() took the new check state; the model needs the one before it.
-                    model_.state().alwaysPlayAgain = !model_.state().alwaysPlayAgain;
+                    {
+                        // The model decides from the state before the click.
+                        const bool before = model_.state().alwaysPlayAgain;
+                        store();
+                        model_.state().alwaysPlayAgain = before;
+                    }
                     model_.alwaysPlayAgainClicked(isChecked(IDC_ALWAYS_PLAY_AGAIN));
                     load();
                     return TRUE;
