@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -25,14 +24,11 @@ std::string differences(const fs::path& file, const Bitmap& picture) {
     std::string why;
     const Bitmap committed = readPicture(file, &why);
     if (committed.empty()) return file.string() + ": " + why;
-    if (committed.width() != picture.width() || committed.height() != picture.height())
-        return file.string() + ": " + std::to_string(committed.width()) + "x" +
-               std::to_string(committed.height()) + " instead of " +
-               std::to_string(picture.width()) + "x" + std::to_string(picture.height());
-    for (int y = 0; y < picture.height(); ++y)
-        if (std::memcmp(committed.row(y), picture.row(y), 3 * static_cast<size_t>(picture.width())))
-            return file.string() + ": differs from row " + std::to_string(y);
-    return {};
+    if (committed == picture) return {};
+    return file.string() + ": differs from the picture drawn now (committed " +
+           std::to_string(committed.width()) + "x" + std::to_string(committed.height()) +
+           ", drawn " + std::to_string(picture.width()) + "x" + std::to_string(picture.height()) +
+           ")";
 }
 
 constexpr const char* kRemake =

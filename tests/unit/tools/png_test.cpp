@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,11 +30,8 @@ std::vector<uint8_t> bytesOf(const std::filesystem::path& path) {
 }
 
 void expectSamePixels(const Bitmap& a, const Bitmap& b, const std::string& what) {
-    ASSERT_EQ(a.width(), b.width()) << what;
-    ASSERT_EQ(a.height(), b.height()) << what;
-    for (int y = 0; y < a.height(); ++y)
-        ASSERT_EQ(std::memcmp(a.row(y), b.row(y), 3 * static_cast<size_t>(a.width())), 0)
-            << what << " row " << y;
+    EXPECT_TRUE(a == b) << what << ": " << a.width() << "x" << a.height() << " vs " << b.width()
+                        << "x" << b.height();
 }
 
 // Noise, flat areas, gradients and sharp edges.
