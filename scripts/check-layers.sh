@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layering check: a file under src/ includes only its own folder and the folders below it,
-#   base  <-  platform  <-  imaging, resources  <-  engine, input, settings, screen  <-  app, ui
+#   base  <-  platform  <-  imaging, resources  <-  engine, input, settings, screen  <-  ui  <-  app
 # (a port includes no adapter: platform/ports and platform's own headers include only base and
 # ports), no source includes another folder by a relative path, and nothing platform-free
 # includes a Win32 header: only the win32/ folders (src/platform/win32, app's and ui's, sim/win32,
@@ -17,7 +17,7 @@ status=0
   grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --include='*.h' --include='*.cpp' || true
 } | awk '
   BEGIN {
-    split("base:0 platform:1 imaging:2 resources:2 engine:3 input:3 settings:3 screen:3 app:4 ui:4", pairs, " ")
+    split("base:0 platform:1 imaging:2 resources:2 engine:3 input:3 settings:3 screen:3 ui:4 app:5", pairs, " ")
     for (i in pairs) { split(pairs[i], kv, ":"); rank[kv[1]] = kv[2] }
   }
   /^FILE:/ { exists[substr($0, 6)] = 1; next }

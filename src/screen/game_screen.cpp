@@ -11,13 +11,13 @@
 #include "resources/game_glyph_table.h"
 #include "screen/game_browser.h"
 #include "screen/game_layout.h"
+#include "screen/game_pacing.h"
 
 namespace kivro {
 namespace {
 
 const std::string kBlankStateText(kElementCount, '.');
 
-inline constexpr int kMaxPlaySpeed = 10;
 inline constexpr size_t kMaxCheckAnswers = 64;
 
 bool samePixels(const Bitmap& a, const Bitmap& b) {
@@ -564,7 +564,7 @@ bool GameScreen::clickTarget(const Rect& rect) {
 
 bool GameScreen::performMoves(const MoveList& moves) {
     if (!isGameLocated() || isPrimaryButtonDown(input_) || moves.empty()) return true;
-    const int speed = std::clamp(flags_.playSpeed, 1, kMaxPlaySpeed);
+    const int speed = std::clamp(flags_.playSpeed, kMinPlaySpeed, kMaxPlaySpeed);
     for (size_t i = 0; i < moves.size(); ++i) {
         const int code = moves[i];
         if (!flags_.autoPlayOn) break;

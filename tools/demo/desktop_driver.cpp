@@ -262,7 +262,7 @@ bool KivroWindow::clickButton(int id) const {
 }
 
 std::string KivroWindow::query(int item) const {
-    static const UINT message = RegisterWindowMessageA("21Kivro.Query");
+    static const UINT message = RegisterWindowMessageA(kQueryMessageName);
     DWORD_PTR answer = 0;
     if (!valid() || !SendMessageTimeoutA(window_, message, static_cast<WPARAM>(item), 0,
                                          SMTO_ABORTIFHUNG, 2000, &answer))

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/main_window_query.h"
 #include "base/element.h"
 #include "base/random.h"
 #include "base/screen_number.h"
@@ -86,9 +87,9 @@ class HeadlessView : public MainView, private fake::WindowHandler {
     explicit HeadlessView(fake::Desktop& desktop) : desktop_(desktop) {
         const int w = 227, h = 328;
         const int right = desktop.screenMetrics().primaryWidth;
-        window_ = desktop.createWindow({"#32770", "21 Kivro 5.1 - Pogo version", kWsVisible,
-                                        Rect{right - w, 0, right, h}, rgb(0, 0, 0)},
-                                       this);
+        window_ = desktop.createWindow(
+            {"#32770", kMainWindowTitle, kWsVisible, Rect{right - w, 0, right, h}, rgb(0, 0, 0)},
+            this);
         autoPlay_ = desktop.createChild(window_, {"Button", "AutoPlay", kWsVisible | kWsChild,
                                                   Rect{115, 236, 215, 266}, rgb(0, 0, 255)});
     }
@@ -310,7 +311,7 @@ void PlayWorld::run(uint32_t ms) {
 bool PlayWorld::switchOn(uint32_t withinMs) {
     for (uint32_t t = 0; t <= withinMs; t += 500) {
         if (flags_.autoPlayOn) return true;
-        loop_->onCommand(IDC_AUTOPLAY);
+        loop_->onCommand(IDC_AUTOPLAY_BTN);
         if (flags_.autoPlayOn) return true;
         run(500);
     }
