@@ -4,7 +4,7 @@
 # (a port includes no adapter: platform/ports and platform's own headers include only base and
 # ports), no source includes another folder by a relative path, and nothing platform-free
 # includes a Win32 header: only the win32/ folders (src/platform/win32, app's and ui's, sim/win32,
-# tests/win32) and the Windows-only programs (tools/demo, tests/e2e) may. Seconds, no build
+# tests/win32) and the Windows-only programs (harness/desktop, tests/e2e) may. Seconds, no build
 # needed; the first stage of scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,8 +45,8 @@ status=0
 # 2. Win32 headers only in the Win32 folders.
 win32_headers='windows|winuser|wingdi|winbase|windef|winnt|shellapi|commctrl|commdlg|objbase|shlobj|mmsystem|winreg'
 if grep -rniE "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($win32_headers)\.h>" \
-  src sim tools tests bench --include='*.h' --include='*.cpp' |
-  grep -vE '^([a-z]+/)*win32/|^(tools/demo|tests/e2e)/' |
+  src sim lib gen tools harness tests bench --include='*.h' --include='*.cpp' |
+  grep -vE '^([a-z]+/)*win32/|^(harness/desktop|tests/e2e)/' |
   sed 's/$/  <- a Win32 header in a platform-free file/' >&2; then
   status=1
 fi
