@@ -1,4 +1,4 @@
-#include "tools/artgen/designs.h"
+#include "gen/artgen/designs.h"
 
 #include <map>
 

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "gen/artgen/artgen.h"
+#include "gen/artgen/designs.h"
 #include "imaging/image_files.h"
-#include "tools/artgen/artgen.h"
-#include "tools/artgen/designs.h"
-#include "tools/png/png_file.h"
+#include "lib/png/png_file.h"
 
 int main(int argc, char** argv) {
     using namespace kivro;

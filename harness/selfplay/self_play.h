@@ -65,6 +65,8 @@ struct SelfPlayOptions {
     // seen (by default one stream of seeds from the seed): the same position of the same game
     // then gets the same seed whoever plays it.
     std::function<uint32_t(int game, int unseen)> runSeed;
+    // Called with each move as it is made: the column a card went to, or -1 for a discard.
+    std::function<void(int column)> onMove;
 };
 
 // One game's figures.
@@ -81,5 +83,22 @@ struct GameResult {
 StyleFigures playGames(PlayStyle style, const SelfPlayOptions& options,
                        const std::function<void(int game)>& progress = {},
                        std::vector<GameResult>* perGame = nullptr);
+
+// The bench signature: every play style over the same fixed decks on the virtual clock, with
+// fixed seeds and a fixed thinking budget, so the figures are the same on every machine and at
+// every optimisation level. They change only when the engine's play changes: the total of 21s,
+// and a hash of every move made (64-bit FNV-1a over the styles' games in order).
+struct BenchSignature {
+    long twentyOnes = 0;
+    uint64_t movesHash = 0;
+    friend bool operator==(const BenchSignature&, const BenchSignature&) = default;
+};
+
+inline constexpr int kBenchGamesPerStyle = 2;
+inline constexpr uint32_t kBenchSeed = 1;
+inline constexpr ThinkBudget kBenchBudget{2, 30};
+
+// Plays the bench; `progress` (if set) is called after each game with the games done.
+BenchSignature playBench(const std::function<void(int gamesDone)>& progress = {});
 
 }  // namespace kivro

@@ -1,4 +1,4 @@
-#include "tools/templategen/templategen.h"
+#include "gen/templategen/templategen.h"
 
 #include <algorithm>
 #include <fstream>

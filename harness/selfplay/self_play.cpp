@@ -111,8 +111,10 @@ StyleFigures playGames(PlayStyle style, const SelfPlayOptions& options,
                 const int column = ModelGame::columnAt(engine.resultPoint());
                 if (column < 0) throw std::runtime_error("engine dropped off the columns");
                 game.place(column);
+                if (options.onMove) options.onMove(column);
             } else if (moves == MoveList{index(Element::DiscardBar)}) {
                 game.discard();
+                if (options.onMove) options.onMove(-1);
             } else {
                 throw std::runtime_error("engine gave no move on a ready board");
             }
@@ -129,6 +131,30 @@ StyleFigures playGames(PlayStyle style, const SelfPlayOptions& options,
         if (progress) progress(g + 1);
     }
     return figures;
+}
+
+BenchSignature playBench(const std::function<void(int gamesDone)>& progress) {
+    constexpr uint64_t kFnvOffset = 14695981039346656037u, kFnvPrime = 1099511628211u;
+    BenchSignature signature;
+    signature.movesHash = kFnvOffset;
+    auto mix = [&](int value) {
+        signature.movesHash ^= static_cast<uint8_t>(value);
+        signature.movesHash *= kFnvPrime;
+    };
+    SelfPlayOptions options;
+    options.games = kBenchGamesPerStyle;
+    options.seed = kBenchSeed;
+    options.budget = kBenchBudget;
+    options.onMove = mix;
+    int done = 0;
+    for (int s = 0; s < kPlayStyleCount; ++s) {
+        mix(s);
+        const StyleFigures figures = playGames(static_cast<PlayStyle>(s), options, [&](int) {
+            if (progress) progress(++done);
+        });
+        signature.twentyOnes += figures.twentyOnes;
+    }
+    return signature;
 }
 
 }  // namespace kivro

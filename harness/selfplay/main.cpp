@@ -1,10 +1,14 @@
 // kivro-selfplay: the engine plays whole games of the model and prints how each style fares.
 //
 //   kivro-selfplay [--games N] [--style 0..5|all] [--budget-ms MS] [--seed S] [--wall-clock]
+//   kivro-selfplay --bench
 //
 // The thinking budget is counted from the work done (each simulated placement costs a fixed
 // slice of virtual time), so the same seed gives the same figures on every machine; with
 // --wall-clock each phase runs MS milliseconds of real time instead, as the program does.
+// --bench plays the fixed bench (every style, the same decks, seeds and budget) and prints its
+// signature, one line: the total of 21s and the hash of the moves. A change to the engine quotes
+// it; a change of play that was not meant shows as a different line.
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,11 +27,13 @@ using namespace kivro;
 constexpr const char* kUsage =
     "usage: kivro-selfplay [--games N] [--style 0..5|all] [--budget-ms MS] [--seed S] "
     "[--wall-clock]\n"
+    "       kivro-selfplay --bench\n"
     "  --games N       games per style (default 20)\n"
     "  --style S       one play style (0..5) or all of them (default)\n"
     "  --budget-ms MS  thinking time of a phase, 1..250 (default 250)\n"
     "  --seed S        the first deck's seed (default 1)\n"
-    "  --wall-clock    think for real time, as the program does, instead of virtual time\n";
+    "  --wall-clock    think for real time, as the program does, instead of virtual time\n"
+    "  --bench         play the fixed bench and print its signature (21s, moves' hash)\n";
 
 [[noreturn]] void usage(const char* message) {
     std::fprintf(stderr, "kivro-selfplay: %s\n%s", message, kUsage);
@@ -39,6 +45,18 @@ long number(const char* text, long low, long high, const char* what) {
     const long value = std::strtol(text, &end, 10);
     if (!*text || *end || value < low || value > high) usage(what);
     return value;
+}
+
+int bench() {
+    const bool terminal = isatty(fileno(stderr));
+    const int total = kPlayStyleCount * kBenchGamesPerStyle;
+    const BenchSignature signature = playBench([&](int done) {
+        if (terminal) std::fprintf(stderr, "\rbench: game %d/%d ", done, total);
+    });
+    if (terminal) std::fprintf(stderr, "\r%40s\r", "");
+    std::printf("bench: 21s %ld moves %016llx\n", signature.twentyOnes,
+                static_cast<unsigned long long>(signature.movesHash));
+    return 0;
 }
 
 }  // namespace
@@ -53,6 +71,14 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (arg == "--bench") {
+            try {
+                return bench();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "kivro-selfplay: %s\n", e.what());
+                return 1;
+            }
         }
         if (arg == "--wall-clock") {
             wallClock = true;

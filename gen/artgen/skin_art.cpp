@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "gen/artgen/artgen.h"
+#include "gen/artgen/designs.h"
+#include "gen/artgen/drawing.h"
 #include "sim/painter.h"
-#include "tools/artgen/artgen.h"
-#include "tools/artgen/designs.h"
-#include "tools/artgen/drawing.h"
 
 namespace kivro::artgen {
 

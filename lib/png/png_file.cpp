@@ -1,4 +1,4 @@
-#include "tools/png/png_file.h"
+#include "lib/png/png_file.h"
 
 #include <zlib.h>
 

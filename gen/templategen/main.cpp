@@ -28,12 +28,12 @@
 #include <system_error>
 #include <vector>
 
+#include "gen/templategen/templategen.h"
 #include "imaging/glyph_table.h"
 #include "imaging/glyph_table_file.h"
 #include "imaging/image_files.h"
+#include "lib/png/png_file.h"
 #include "resources/game_glyph_table.h"
-#include "tools/png/png_file.h"
-#include "tools/templategen/templategen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/artgen/artgen.h"
+#include "gen/artgen/artgen.h"
 
 #include <algorithm>
 #include <cstring>

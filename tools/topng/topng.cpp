@@ -6,7 +6,7 @@
 #include <string>
 
 #include "imaging/image_files.h"
-#include "tools/png/png_file.h"
+#include "lib/png/png_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
