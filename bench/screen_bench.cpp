@@ -126,7 +126,7 @@ void BM_LocatedPass(benchmark::State& state) {
         b.screen.findGame();
     for (auto _ : state)
         benchmark::DoNotOptimize(b.screen.findGame());
-    if (b.screen.searchPhase() != 7) state.SkipWithError("not located");
+    if (b.screen.area().searchPhase() != 7) state.SkipWithError("not located");
 }
 BENCHMARK(BM_LocatedPass)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 

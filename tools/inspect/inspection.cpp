@@ -60,32 +60,13 @@ class PictureWindow : public fake::WindowHandler {
     const Bitmap& picture_;
 };
 
-std::string screenName(int screen) {
-    switch (screen) {
-        case SCREEN_STAR:
-            return "results (1)";
-        case SCREEN_CIRCLE:
-            return "title (3)";
-        case SCREEN_PANEL:
-            return "lobby (5)";
-        case SCREEN_PLAY:
-            return "play (7)";
-        case SCREEN_PAGE:
-            return "page without the game (11)";
-        case SCREEN_OVERLAY:
-            return "overlay (12)";
-        default:
-            return "none";
-    }
-}
-
 const char* elementName(int i) {
     static constexpr std::array<const char*, kElementCount> kNames = {
-        "SmallBar",       "Play",          "Unused2",       "Continue",   "LobbyBar", "Unused5",
+        "SmallBar",       "Play",          "NextOnResults", "Continue",   "LobbyBar", "Unused5",
         "TitleBar",       "LobbyPanelBar", "ContinueGame",  "Unused9",    "Ok",       "Unused11",
         "OkSecondPlace",  "Unused13",      "Next",          "DiscardBar", "Unused16", "Star",
         "EmptyBoardMark", "Unused19",      "CardPlaceable", "NewGameA",   "NewGameB", "Unused23",
-        "BonusBoard",     "Unused25"};
+        "BonusBoard",     "DropCard"};
     return kNames[static_cast<size_t>(i)];
 }
 
@@ -161,9 +142,9 @@ Inspection readWith(const Bitmap& picture, const InspectOptions& options,
     out.position = inputs.currentPosition;
     out.bonus = out.text[slot(Element::BonusBoard)] == 'X';
     out.twentyOnes = inputs.game21s.load();
-    out.homeIconFound = screen.homeIconFound();
-    out.homeIconPoint = screen.homeIconPoint();
-    out.anchorPoint = screen.anchorPoint();
+    out.homeIconFound = screen.area().homeIconFound();
+    out.homeIconPoint = screen.area().homeIconPoint();
+    out.anchorPoint = screen.area().anchorPoint();
     out.rects = screen.elementRects();
     out.window = imaging.windowSnapshot().clone();
     if (!out.candidate)
