@@ -1,9 +1,14 @@
 // The game search pass: the rotation of search areas, the square around the last anchor, the
-// screens and their origins, the fallback screens, a resized window, a held mouse button, and a
-// game lost and found again.
+// screens and their origins, a recalibrated anchor, the fallback screens, a resized window, a
+// held mouse button, and a game lost and found again.
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "../settings/temp_folder.h"
+#include "imaging/image_files.h"
+#include "screen/reader_setup.h"
 #include "screen_world.h"
 #include "sim/screen_art.h"
 #include "sim/sim_driver.h"
@@ -55,6 +60,27 @@ TEST(AreaSearch, ThePlayScreenFromItsAnchorThenOnlyTheSquareAroundIt) {
         EXPECT_EQ(d.w.screen.area().searchRect(), (Rect{a.x - 25, a.y - 25, a.x + 25, a.y + 25}));
     }
     EXPECT_EQ(d.w.inputs.screenNumber, SCREEN_PLAY);
+}
+
+// A recalibration folder's template takes the place of the built-in one: with the play screen's
+// anchor replaced by a picture the page does not show, the same page no longer reads as the
+// play screen.
+TEST(AreaSearch, ARecalibratedAnchorReplacesTheBuiltInOne) {
+    SimDesk d;
+    d.sim().advance(1500);
+    ASSERT_TRUE(sim::driveToPlayIdle(d.sim()));
+    ASSERT_TRUE(d.w.locate(SCREEN_PLAY)) << "the built-in anchor";
+
+    testing::TempFolder folder;
+    Bitmap foreign(19, 19);
+    foreign.fill(rgb(255, 0, 255));
+    ASSERT_TRUE(writeBmpFile(
+        folder.path() / (std::to_string(resourceId(TemplateId::PlayRing)) + ".bmp"), foreign));
+    ReaderSetup recalibrated(d.w.desktop, d.w.templates, folder.path());
+    for (int pass = 0; pass < 8; ++pass) {
+        recalibrated.screen.readScreenState();
+        EXPECT_NE(recalibrated.screen.screenNumber(), SCREEN_PLAY) << "pass " << pass;
+    }
 }
 
 TEST(AreaSearch, AGameLostFromTheSquareIsSearchedForEverywhereAgain) {
@@ -144,10 +170,10 @@ TEST(AreaSearch, AForeignPageInTheMeasuredWindowReadsNothing) {
     // After the game's page was measured, the browser shows another page: screen 12 around a
     // stale icon point, but nothing on it is taken for a button.
     ScreenWorld w;
-    test::PicturePage foreign;
+    PicturePage foreign;
     fake::Browser browser(w.desktop, foreign, {50, 50}, kGamePageSize, "News");
     Bitmap page(kGamePageSize.width, kGamePageSize.height);
-    const Bitmap icon = w.resources.loadBitmap(resourceId(TemplateId::HomeIcon));
+    const Bitmap icon = w.templates.loadBitmap(resourceId(TemplateId::HomeIcon));
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
             page.setPixel(x, y,

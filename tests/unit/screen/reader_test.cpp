@@ -109,7 +109,7 @@ TEST(Golden, EveryDocumentedScreenReadsAsTheSimulatorShowedIt) {
         {"05_lobby_star", [&] { sim::clickArt(s, sim::kReturnButton); }},
     };
     ScreenWorld w;
-    test::PicturePage page;
+    PicturePage page;
     fake::Browser browser(w.desktop, page, {200, 100}, kGamePageSize, "Turbo 21");
     const Point offset{browser.frame().left, browser.frame().top};
     int read = 0;
@@ -294,7 +294,7 @@ TEST(Reader, ALobbyWithTheStarAndTheButtonInItsSecondPlaceEndsTheGame) {
                 picture.setPixel(x, y, bars.pixel(x, y));
     }
     ScreenWorld w;
-    test::PicturePage page(std::move(picture));
+    PicturePage page(std::move(picture));
     fake::Browser browser(w.desktop, page, {10, 10}, kGamePageSize, "Turbo 21");
     ASSERT_TRUE(w.locate(SCREEN_LOBBY));
     const std::string& text = w.screen.screenStateText();

@@ -224,7 +224,7 @@ TEST(BrowserPreparation, SizingGivesUpAfterThreeAttemptsOnOneWindow) {
     // A Chrome window whose page area does not follow it (a size the window cannot reach).
     ScreenWorld w;
     test::PaintedWindow painter;
-    painter.picture = w.resources.loadBitmap(resourceId(TemplateId::HomeIcon));
+    painter.picture = w.templates.loadBitmap(resourceId(TemplateId::HomeIcon));
     painter.at = {38 + 8, 40 + 85};
     painter.fromRight = true;
     const WindowHandle chrome =
