@@ -63,7 +63,7 @@ for bits in 32 64; do
   for f in kivro.exe Marvolt.ini Marvolt.wav README.txt; do
     [ -s "$unpacked/$f" ] || { echo "release: $zipfile lacks $f" >&2; status=1; }
   done
-  build/native/tools/release/kivro-pecheck "$unpacked/kivro.exe" --machine "$arch" \
+  build/native/tools/pecheck/kivro-pecheck "$unpacked/kivro.exe" --machine "$arch" \
     --templates src/resources/templates || status=1
   rm -rf "$unpacked"
 done

@@ -36,7 +36,7 @@ cmake --build --preset native -j "$jobs" --target kivro-topng >/dev/null
 out=$PWD/out
 mkdir -p "$out"
 rm -f "$out"/desktop-*.bmp "$out"/desktop-*.png
-demo=(wine build/win-x64/tools/demo/kivro-demo.exe
+demo=(wine build/win-x64/harness/desktop/kivro-demo.exe
       --kivro "$PWD/build/win-x64/src/app/win32/kivro-asinvoker.exe"
       --sim "$PWD/build/win-x64/sim/win32/turbo21-sim.exe"
       --out "$out" --games "$games" --style "$style" --seed "$seed" --speed "$speed")
@@ -50,7 +50,7 @@ else
 fi
 for bmp in "$out"/desktop-*.bmp; do
   [ -e "$bmp" ] || continue
-  build/native/tools/demo/kivro-topng "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
+  build/native/tools/topng/kivro-topng "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
 done
 ls "$out"/desktop-*.png >/dev/null 2>&1 && echo "run: pictures of the desktop in out/"
 exit $status

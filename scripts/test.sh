@@ -18,7 +18,7 @@ tsan_labels=(engine threads)
 
 step "format and layers"
 scripts/check-layers.sh
-find src sim tools tests bench \( -name '*.h' -o -name '*.cpp' \) -print0 |
+find src sim lib gen tools harness tests bench \( -name '*.h' -o -name '*.cpp' \) -print0 |
   xargs -0 clang-format --dry-run -Werror
 echo "format: ok"
 

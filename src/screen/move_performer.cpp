@@ -5,14 +5,9 @@
 
 #include "base/random.h"
 #include "input/input_primitives.h"
-#include "screen/game_browser.h"
+#include "screen/game_pacing.h"
 
 namespace kivro {
-namespace {
-
-inline constexpr int kMaxPlaySpeed = 10;
-
-}  // namespace
 
 MovePerformer::MovePerformer(const GameWindow& window, const GameArea& area, WindowManager& windows,
                              InputDevice& input, Clock& clock, const PlayFlags& flags)
@@ -51,7 +46,7 @@ bool MovePerformer::clickTarget(const Rect& rect) {
 
 bool MovePerformer::performMoves(const MoveList& moves) {
     if (!area_.isGameLocated() || isPrimaryButtonDown(input_) || moves.empty()) return true;
-    const int speed = std::clamp(flags_.playSpeed, 1, kMaxPlaySpeed);
+    const int speed = std::clamp(flags_.playSpeed, kMinPlaySpeed, kMaxPlaySpeed);
     for (size_t i = 0; i < moves.size(); ++i) {
         const int code = moves[i];
         if (!flags_.autoPlayOn) break;

@@ -15,7 +15,7 @@
 
 #include "imaging/glyph_table_file.h"
 #include "inspection.h"
-#include "tools/png/png_file.h"
+#include "lib/png/png_file.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "app/play_loop.h"
 #include "app/recalibration.h"
+#include "app/win32/board_feed.h"
 #include "app/win32/talvex_dlg.h"
 #include "engine/engine.h"
 #include "platform/win32/clock_win32.h"
@@ -20,7 +21,6 @@
 #include "screen/game_screen.h"
 #include "screen/play_flags.h"
 #include "screen/reader_setup.h"
-#include "ui/win32/board_feed.h"
 
 namespace kivro::win32 {
 
@@ -97,7 +97,8 @@ bool CTalvexApp::initInstance() {
                                                    windows, settings, inputs, flags);
             loop = made.get();
             // The one pane nothing else writes says why the glyph file was not taken.
-            if (!recalibration.problem.empty()) view.setStatusText(4, recalibration.problem, true);
+            if (!recalibration.problem.empty())
+                view.setStatusText(PANE_RECALIBRATION, recalibration.problem, true);
             return std::make_unique<PlayLoopController>(std::move(made), screen);
         },
         CProgramOptions::Actions{

@@ -115,7 +115,7 @@ TEST(PlayLoopToggle, NoGameChangesNothing) {
     LoopWorld w;
     w.loop.startUp();
     w.screen.located = w.screen.searchSucceeds = false;
-    w.loop.onCommand(IDC_AUTOPLAY);
+    w.loop.onCommand(IDC_AUTOPLAY_BTN);
     EXPECT_FALSE(w.flags.autoPlayOn);
     EXPECT_TRUE(w.view.looks.empty());
     EXPECT_EQ(w.desktop.cursor(), (Point{700, 500}));
@@ -132,7 +132,7 @@ TEST(PlayLoopToggle, OnStepsWaitForTheEngineAndPlayEachCard) {
     w.loop.startUp();
     w.screen.foreground = false;
     const uint32_t on = w.now();
-    w.loop.onCommand(IDC_AUTOPLAY);
+    w.loop.onCommand(IDC_AUTOPLAY_BTN);
     EXPECT_TRUE(w.flags.autoPlayOn);
     EXPECT_EQ(w.view.looks, std::vector<bool>{true});
     EXPECT_EQ(w.desktop.cursor(), (Point{700, 475}));
@@ -157,7 +157,7 @@ TEST(PlayLoopToggle, OnStepsWaitForTheEngineAndPlayEachCard) {
     EXPECT_EQ(w.screen.playedCount(kMoveDropCard), static_cast<int>(drops.size()));
     EXPECT_EQ(w.view.panes[PANE_STATUS], w.engine.thinking() ? "Thinking..." : "Playing...");
 
-    w.loop.onCommand(IDC_AUTOPLAY);
+    w.loop.onCommand(IDC_AUTOPLAY_BTN);
     EXPECT_FALSE(w.flags.autoPlayOn);
     EXPECT_EQ(w.view.looks, (std::vector<bool>{true, false}));
     const size_t played = w.screen.played.size();
@@ -230,7 +230,7 @@ TEST(PlayLoopHints, ShowHintWaitsForTheRunAndShowsTheDrop) {
     LoopWorld w;
     w.loop.startUp();
     w.settings.alwaysHint = false;
-    w.loop.onCommand(IDC_SHOW_HINT);
+    w.loop.onCommand(IDC_SHOWHINT_BTN);
     EXPECT_TRUE(w.view.hints.empty());
     w.desktop.runFor(240);
     EXPECT_TRUE(w.view.hints.empty());
@@ -268,7 +268,7 @@ TEST(PlayLoopHints, PlayHintOnAThinkingPositionPlaysOneCardAndStops) {
     LoopWorld w;
     w.dealOnDrop();
     w.loop.startUp();
-    w.loop.onCommand(IDC_PLAY_HINT);
+    w.loop.onCommand(IDC_PLAYHINT_BTN);
     EXPECT_TRUE(w.flags.autoPlayOn);
     EXPECT_TRUE(w.flags.playOneHint);
     EXPECT_EQ(w.desktop.cursor(), (Point{700, 500}));  // the cursor stays
@@ -586,7 +586,7 @@ TEST(PlayLoopStatistics, AGameWithoutTwentyOnesLeavesAverageAndBest) {
 
 TEST(PlayLoopCommands, OnlyTheLoopsIdsAreTaken) {
     LoopWorld w;
-    EXPECT_TRUE(w.loop.onCommand(IDC_TEST));
+    EXPECT_TRUE(w.loop.onCommand(IDC_TEST_BTN));
     EXPECT_FALSE(w.loop.onCommand(1006));
     EXPECT_FALSE(w.loop.onTimer(IDT_HIDE_TO_TRAY));
     EXPECT_FALSE(w.loop.onTimer(111));

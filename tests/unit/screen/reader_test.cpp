@@ -10,10 +10,10 @@
 
 #include "imaging/capture.h"
 #include "inspection.h"
+#include "lib/png/png_file.h"
 #include "screen_world.h"
 #include "sim/screen_art.h"
 #include "sim/sim_driver.h"
-#include "tools/png/png_file.h"
 
 namespace kivro {
 namespace {

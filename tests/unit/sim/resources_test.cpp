@@ -9,11 +9,11 @@
 #include <map>
 #include <sstream>
 
+#include "gen/templategen/templategen.h"
 #include "imaging/glyph_table.h"
 #include "imaging/image_files.h"
 #include "resources/game_glyph_table.h"
 #include "screen/template_id.h"
-#include "tools/templategen/templategen.h"
 
 namespace kivro {
 namespace {

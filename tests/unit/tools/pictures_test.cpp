@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "tools/artgen/artgen.h"
-#include "tools/png/png_file.h"
-#include "tools/templategen/templategen.h"
+#include "gen/artgen/artgen.h"
+#include "gen/templategen/templategen.h"
+#include "lib/png/png_file.h"
 
 namespace kivro {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "imaging/capture.h"
-#include "tools/png/png_file.h"
+#include "lib/png/png_file.h"
 
 #ifdef KIVRO_TEST_HAVE_PNG
 #include <png.h>

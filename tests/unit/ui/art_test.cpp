@@ -11,9 +11,9 @@
 #include <map>
 #include <set>
 
+#include "gen/artgen/artgen.h"
+#include "gen/artgen/designs.h"
 #include "imaging/image_files.h"
-#include "tools/artgen/artgen.h"
-#include "tools/artgen/designs.h"
 #include "ui/display_model.h"
 
 namespace kivro {

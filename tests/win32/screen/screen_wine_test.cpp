@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "desktop_driver.h"
 #include "imaging/bmp_folder_resources.h"
 #include "imaging/imaging_context.h"
 #include "platform/win32/clock_win32.h"
@@ -27,84 +27,34 @@
 namespace kivro::test {
 namespace {
 
+using demo::waitFor;
+using demo::windowsPath;
 using win32::fromHwnd;
 using win32::toHwnd;
 
 constexpr uint32_t kSeed = 4242;
 constexpr DWORD kStartTimeoutMs = 20000;
 
-// A path from the build for the Windows side: a host path from the root is drive Z: under Wine.
-std::string windowsPath(std::string path) {
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && !path.empty() &&
-        path[0] == '/')
-        path.insert(0, "Z:");
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-// An argument for a command line, quoted (arguments here hold no quotes).
-void appendArgument(std::string& command, const std::string& argument) {
-    if (!command.empty()) command += ' ';
-    command += '"';
-    command += argument;
-    command += '"';
-}
-
-bool waitFor(const std::function<bool()>& done, DWORD ms) {
-    const ULONGLONG start = GetTickCount64();
-    MSG msg;
-    while (!done()) {
-        if (GetTickCount64() - start >= ms) return done();
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(20);
-    }
-    return true;
-}
-
 // turbo21-sim with an event log; closed (or ended) at the end of the test.
 class SimProcess {
   public:
-    explicit SimProcess(const std::vector<std::string>& args) {
-        char folder[MAX_PATH + 1] = {};
-        GetTempPathA(MAX_PATH, folder);
-        log_ = folder;
-        log_ += "screen-wine-";
-        log_ += std::to_string(GetCurrentProcessId());
-        log_ += ".txt";
+    explicit SimProcess(const std::vector<std::string>& args)
+        : log_(demo::tempFolder() + "screen-wine-" + std::to_string(GetCurrentProcessId()) +
+               ".txt") {
         DeleteFileA(log_.c_str());
-        std::string command;
-        appendArgument(command, windowsPath(KIVRO_TURBO21_SIM_EXE));
-        appendArgument(command, "--log");
-        appendArgument(command, log_);
-        for (const std::string& a : args)
-            appendArgument(command, a);
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        std::vector<char> line(command.begin(), command.end());
-        line.push_back('\0');
-        started_ = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                  nullptr, &startup, &process_) != 0;
+        std::vector<std::string> all = {"--log", log_};
+        all.insert(all.end(), args.begin(), args.end());
+        started_ = program_.start(KIVRO_TURBO21_SIM_EXE, all);
     }
     ~SimProcess() {
-        if (!started_) return;
-        if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
-            if (window && IsWindow(window)) PostMessageA(window, WM_CLOSE, 0, 0);
-            if (WaitForSingleObject(process_.hProcess, 5000) != WAIT_OBJECT_0)
-                TerminateProcess(process_.hProcess, 99);
-        }
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
+        program_.stop();
         DeleteFileA(log_.c_str());
     }
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
     bool started() const { return started_; }
-    DWORD id() const { return process_.dwProcessId; }
+    DWORD id() const { return program_.processId(); }
     bool logHas(const std::vector<std::string>& parts) const {
         std::ifstream in(log_, std::ios::binary);
         std::string line;
@@ -120,7 +70,7 @@ class SimProcess {
 
   private:
     std::string log_;
-    PROCESS_INFORMATION process_{};
+    demo::Program program_;
     bool started_ = false;
 };
 

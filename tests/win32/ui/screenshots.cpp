@@ -10,8 +10,8 @@
 
 #include "desktop_driver.h"
 #include "imaging/image_files.h"
+#include "lib/png/png_file.h"
 #include "resources/resource_ids.h"
-#include "tools/png/png_file.h"
 #include "ui_harness.h"
 
 using namespace kivro;
