@@ -227,7 +227,8 @@ void Simulator::handleClick(Point u, Point page) {
             clickPlay(r, e);
             return;
         case Stage::Results:
-            if (hitIn(kNextButton, Element::Next, elementRect(Element::NextOnResults, Point{0, 0}))) {
+            if (hitIn(kNextButton, Element::Next,
+                      elementRect(Element::NextOnResults, Point{0, 0}))) {
                 log(e);
                 overlayPending_ = chance(options_.overlayChance);
                 returnWithBack_ = chance(500);

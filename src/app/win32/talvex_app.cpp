@@ -11,8 +11,6 @@
 #include "app/win32/board_feed.h"
 #include "app/win32/talvex_dlg.h"
 #include "engine/engine.h"
-#include "imaging/imaging_context.h"
-#include "imaging/layered_resources.h"
 #include "platform/win32/clock_win32.h"
 #include "platform/win32/input_device_win32.h"
 #include "platform/win32/resources_win32.h"
@@ -22,6 +20,7 @@
 #include "platform/win32/window_timers_win32.h"
 #include "screen/game_screen.h"
 #include "screen/play_flags.h"
+#include "screen/reader_setup.h"
 
 namespace kivro::win32 {
 
@@ -71,22 +70,21 @@ bool CTalvexApp::initInstance() {
     // Pictures and glyphs recalibrated by the user, beside the program, take the place of the
     // built-in ones.
     const Recalibration recalibration = loadRecalibration(programFolder());
-    LayeredResources layered(recalibration.templates, resources);
-    const Resources& pictures =
-        recalibration.templates.empty() ? static_cast<const Resources&>(resources) : layered;
-    ImagingContext imaging(capture, pictures);
     Win32InputDevice input;
     Win32Clock clock;
     Win32WindowTimers timers;
     Win32TrayShell trayShell;
     ShellUrlOpener urls;
-    // The process-wide records.
+    // The process-wide records: the settings, and with the screen reader the engine's inputs
+    // and the play flags.
     AppSettings settings;
-    EngineInputs inputs;
-    PlayFlags flags;
+    ReaderSetup reader(windows, capture, input, clock, resources, recalibration.templates,
+                       recalibration.glyphTable);
+    EngineInputs& inputs = reader.inputs;
+    PlayFlags& flags = reader.flags;
+    GameScreen& screen = reader.screen;
     // The working objects, made in this order and destroyed in the reverse one.
     Engine engine(inputs);
-    GameScreen screen(windows, imaging, input, clock, inputs, flags, recalibration.glyphTable);
     BoardFeed board(resources, engine, screen, settings);
 
     PlayLoop* loop = nullptr;

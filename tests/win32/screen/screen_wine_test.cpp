@@ -21,6 +21,7 @@
 #include "platform/win32/window_manager_win32.h"
 #include "screen/game_layout.h"
 #include "screen/game_screen.h"
+#include "screen/reader_setup.h"
 #include "sim/sim_page.h"
 
 namespace kivro::test {
@@ -144,11 +145,11 @@ TEST(ScreenOnWine, PicksTheSimulatorAmongDecoysPreparesItReadsItAndPlaysACard) {
     win32::Win32ScreenCapture capture;
     win32::Win32InputDevice input;
     win32::Win32Clock clock;
-    BmpFolderResources resources(windowsPath(KIVRO_GAME_TEMPLATES_DIR));
-    ImagingContext imaging(capture, resources);
-    EngineInputs inputs;
-    PlayFlags flags;
-    GameScreen screen(windows, imaging, input, clock, inputs, flags);
+    BmpFolderResources templates(windowsPath(KIVRO_GAME_TEMPLATES_DIR));
+    ReaderSetup reader(windows, capture, input, clock, templates);
+    GameScreen& screen = reader.screen;
+    EngineInputs& inputs = reader.inputs;
+    PlayFlags& flags = reader.flags;
     SetForegroundWindow(sim.window);
 
     // Passes as the monitor runs them, until the page is 848 x 600 at 100 % and read.
