@@ -417,24 +417,24 @@ GroundTruth Simulator::truth() const {
             mark(Element::ContinueGame);
             break;
         case Stage::Title:
-            t.screen = SCREEN_TITLE;
+            t.screen = SCREEN_CIRCLE;
             mark(Element::TitleBar);
             break;
         case Stage::Lobby:
-            t.screen = SCREEN_LOBBY;
+            t.screen = SCREEN_PANEL;
             mark(lobbySecondPlace_ ? Element::LobbyPanelBar : Element::LobbyBar);
             break;
         case Stage::LobbyLoading:
-            t.screen = SCREEN_LOBBY;
+            t.screen = SCREEN_PANEL;
             break;
         case Stage::LobbyReturn:
-            t.screen = SCREEN_LOBBY;
+            t.screen = SCREEN_PANEL;
             mark(Element::LobbyPanelBar);
             mark(Element::Next);
             mark(Element::Star);
             break;
         case Stage::Results:
-            t.screen = SCREEN_RESULTS;
+            t.screen = SCREEN_STAR;
             mark(Element::Next);
             break;
         case Stage::PlayIdle:

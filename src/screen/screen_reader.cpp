@@ -112,16 +112,16 @@ void ScreenReader::readScreen() {
         case SCREEN_PLAY:
             readPlayScreen();
             break;
-        case SCREEN_RESULTS:
+        case SCREEN_STAR:
             readResultsScreen();
             break;
         case SCREEN_OVERLAY:
             readOverlay();
             break;
-        case SCREEN_TITLE:
-            checkOwn(Element::TitleBar, SCREEN_TITLE);
+        case SCREEN_CIRCLE:
+            checkOwn(Element::TitleBar, SCREEN_CIRCLE);
             break;
-        case SCREEN_LOBBY:
+        case SCREEN_PANEL:
             readLobby();
             break;
         default:
@@ -153,7 +153,7 @@ void ScreenReader::readPlayScreen() {
 
 void ScreenReader::readResultsScreen() {
     area_.setElementRect(Element::Next, area_.elementRect(Element::NextOnResults));
-    checkOwn(Element::Next, SCREEN_RESULTS);
+    checkOwn(Element::Next, SCREEN_STAR);
 }
 
 // The overlay's buttons have no fixed place: a button found is clicked where it was found.
@@ -177,19 +177,19 @@ void ScreenReader::readOverlay() {
 }
 
 void ScreenReader::readLobby() {
-    checkOwn(Element::LobbyBar, SCREEN_LOBBY);
-    if (!shows(Element::LobbyBar)) checkOwn(Element::LobbyPanelBar, SCREEN_LOBBY);
-    checkOwn(Element::Star, SCREEN_LOBBY);
+    checkOwn(Element::LobbyBar, SCREEN_PANEL);
+    if (!shows(Element::LobbyBar)) checkOwn(Element::LobbyPanelBar, SCREEN_PANEL);
+    checkOwn(Element::Star, SCREEN_PANEL);
     // The bar's second place is looked at before the star's lobby takes the bar for
     // NEXT: a lobby with the star and the bar in its second place still ends the game.
     if (!shows(Element::LobbyPanelBar) && !shows(Element::LobbyBar)) {
         area_.setElementRect(Element::LobbyPanelBar,
                              offsetRect(kPanelBarSecondPlace, area_.origin()));
-        checkOwn(Element::LobbyPanelBar, SCREEN_LOBBY);
+        checkOwn(Element::LobbyPanelBar, SCREEN_PANEL);
     }
     if (shows(Element::Star) && shows(Element::LobbyPanelBar)) {
         area_.setElementRect(Element::Next, area_.elementRect(Element::LobbyPanelBar));
-        checkOwn(Element::Next, SCREEN_LOBBY);
+        checkOwn(Element::Next, SCREEN_PANEL);
     }
 }
 

@@ -541,26 +541,26 @@ TEST(PlayLoopStatistics, EachGameCountedOnceAndReArmedOnlyByThePlayScreen) {
         w.loop.monitorCycle();
     };
     read(kPlayText, SCREEN_PLAY, 9);
-    read(kGameOverText, SCREEN_RESULTS, 9);
-    read(kGameOverText, SCREEN_RESULTS, 9);
+    read(kGameOverText, SCREEN_STAR, 9);
+    read(kGameOverText, SCREEN_STAR, 9);
     EXPECT_EQ(w.loop.statistics().games, 1);
     // Results -> the page alone -> an overlay -> the lobby with its star and NEXT.
     read(kTransitionText, SCREEN_PAGE, 9);
     read(stateText({Element::ContinueGame}), SCREEN_OVERLAY, 9);
-    read(stateText({Element::LobbyPanelBar, Element::Next, Element::Star}), SCREEN_LOBBY, 9);
+    read(stateText({Element::LobbyPanelBar, Element::Next, Element::Star}), SCREEN_PANEL, 9);
     EXPECT_EQ(w.loop.statistics().games, 1);
     // The play screen seen behind another window does not re-arm either.
     w.screen.foreground = false;
     read(kTransitionText, SCREEN_PLAY, 0);
     w.screen.foreground = true;
-    read(kGameOverText, SCREEN_RESULTS, 0);
+    read(kGameOverText, SCREEN_STAR, 0);
     EXPECT_EQ(w.loop.statistics().games, 1);
     read(kTransitionText, SCREEN_PLAY, 0);
-    read(kGameOverText, SCREEN_RESULTS, 0);  // a game without 21s
+    read(kGameOverText, SCREEN_STAR, 0);  // a game without 21s
     read(kPlayText, SCREEN_PLAY, 18);
-    read(kGameOverText, SCREEN_RESULTS, 18);  // a perfect game
+    read(kGameOverText, SCREEN_STAR, 18);  // a perfect game
     read(kPlayText, SCREEN_PLAY, 4);
-    read(kGameOverText, SCREEN_RESULTS, 4);
+    read(kGameOverText, SCREEN_STAR, 4);
     const GameStatistics& s = w.loop.statistics();
     EXPECT_EQ(s.games, 4);
     EXPECT_EQ(s.gamesWithout21s, 1);

@@ -144,7 +144,7 @@ TEST_F(EntryTest, NotReadyMeansNoRun) {
     // Play screen, known hand card, but the card cannot be placed yet (CardPlaceable not shown).
     EXPECT_EQ(engine().nextMoves(stateText({Element::DiscardBar})), MoveList{});
     // Another screen.
-    inputs.screenNumber = SCREEN_LOBBY;
+    inputs.screenNumber = SCREEN_PANEL;
     EXPECT_EQ(engine().nextMoves(stateText({Element::CardPlaceable})), MoveList{});
     // An unrecognised hand card.
     inputs.screenNumber = SCREEN_PLAY;

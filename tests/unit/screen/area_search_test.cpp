@@ -90,7 +90,7 @@ TEST(AreaSearch, AGameLostFromTheSquareIsSearchedForEverywhereAgain) {
     d.w.flags.autoPlayOn = true;  // no page sizing: without it there is no fallback screen
     d.sim().advance(1500);
     sim::clickArt(d.sim(), sim::kContinueButton);
-    ASSERT_TRUE(d.w.locate(SCREEN_TITLE));
+    ASSERT_TRUE(d.w.locate(SCREEN_CIRCLE));
     ASSERT_TRUE(d.w.screen.findGame());
     ASSERT_EQ(d.w.screen.area().searchPhase(), 7);
     sim::clickArt(d.sim(), sim::kStartButton);
@@ -103,7 +103,7 @@ TEST(AreaSearch, AGameLostFromTheSquareIsSearchedForEverywhereAgain) {
         EXPECT_LE(d.w.screen.area().searchPhase(), 6);
     }
     EXPECT_TRUE(d.w.screen.isGameLocated());
-    EXPECT_EQ(d.w.screen.screenNumber(), SCREEN_LOBBY);
+    EXPECT_EQ(d.w.screen.screenNumber(), SCREEN_PANEL);
     EXPECT_EQ(d.w.screen.getOrigin(), d.b.toWindow(d.sim().truth().origin));
 }
 

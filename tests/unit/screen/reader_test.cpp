@@ -143,7 +143,7 @@ TEST(Golden, EveryDocumentedScreenReadsAsTheSimulatorShowedIt) {
                 EXPECT_EQ(seen.twentyOnes, t.twentyOnes) << name;
             }
         }
-        if (t.screen == SCREEN_RESULTS) {
+        if (t.screen == SCREEN_STAR) {
             EXPECT_EQ(w.screen.elementRect(Element::Next),
                       w.screen.elementRect(Element::NextOnResults));
         }
@@ -296,7 +296,7 @@ TEST(Reader, ALobbyWithTheStarAndTheButtonInItsSecondPlaceEndsTheGame) {
     ScreenWorld w;
     PicturePage page(std::move(picture));
     fake::Browser browser(w.desktop, page, {10, 10}, kGamePageSize, "Turbo 21");
-    ASSERT_TRUE(w.locate(SCREEN_LOBBY));
+    ASSERT_TRUE(w.locate(SCREEN_PANEL));
     const std::string& text = w.screen.screenStateText();
     const Point o2 = w.screen.getOrigin();
     EXPECT_EQ(text[slot(Element::Star)], 'X');
@@ -313,7 +313,7 @@ TEST(Reader, TheLobbyBarLeavesThePanelBarWhereItIs) {
     s.advance(1500);
     sim::clickArt(s, sim::kContinueButton);
     sim::clickArt(s, sim::kStartButton);
-    ASSERT_TRUE(w.locate(SCREEN_LOBBY));
+    ASSERT_TRUE(w.locate(SCREEN_PANEL));
     const Point g = w.screen.getOrigin();
     EXPECT_EQ(w.screen.screenStateText()[slot(Element::LobbyBar)], 'X');
     EXPECT_EQ(w.screen.elementRect(Element::LobbyPanelBar),
