@@ -17,11 +17,11 @@
 #include <string>
 
 #include "imaging/bmp_folder_resources.h"
-#include "imaging/imaging_context.h"
 #include "platform/fake/desktop.h"
 #include "screen/game_browser.h"
 #include "screen/game_layout.h"
 #include "screen/game_screen.h"
+#include "screen/reader_setup.h"
 #include "sim/sim_driver.h"
 #include "sim/simulator.h"
 
@@ -62,11 +62,10 @@ class Picture : public fake::WindowHandler {
 // The reader over a desktop showing one frame in a browser-classed window.
 struct Bench {
     fake::Desktop desktop{1920, 1080};
-    BmpFolderResources resources{KIVRO_GAME_TEMPLATES_DIR};
-    ImagingContext imaging{desktop, resources};
-    EngineInputs inputs;
-    PlayFlags flags;
-    GameScreen screen{desktop, imaging, desktop, desktop, inputs, flags};
+    BmpFolderResources templates{KIVRO_GAME_TEMPLATES_DIR};
+    ReaderSetup reader{desktop, templates};
+    ImagingContext& imaging = reader.imaging;
+    GameScreen& screen = reader.screen;
     std::unique_ptr<Picture> picture;
     WindowHandle window{};
 
@@ -126,7 +125,7 @@ void BM_LocatedPass(benchmark::State& state) {
         b.screen.findGame();
     for (auto _ : state)
         benchmark::DoNotOptimize(b.screen.findGame());
-    if (b.screen.searchPhase() != 7) state.SkipWithError("not located");
+    if (b.screen.area().searchPhase() != 7) state.SkipWithError("not located");
 }
 BENCHMARK(BM_LocatedPass)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 

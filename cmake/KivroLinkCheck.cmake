@@ -13,7 +13,7 @@ set(KIVRO_FOLDER_LIBRARIES
     platform/fake=kivro_platform
     platform/ini=kivro_platform_ini
     platform/win32=kivro_platform_win32
-    platform/win32/ui=kivro_win32_ui
+    platform/win32/ui=kivro_platform_win32_ui
     imaging=kivro_imaging
     resources=kivro_resources
     engine=kivro_engine

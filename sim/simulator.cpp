@@ -227,7 +227,7 @@ void Simulator::handleClick(Point u, Point page) {
             clickPlay(r, e);
             return;
         case Stage::Results:
-            if (hitIn(kNextButton, Element::Next, elementRect(Element::Unused2, Point{0, 0}))) {
+            if (hitIn(kNextButton, Element::Next, elementRect(Element::NextOnResults, Point{0, 0}))) {
                 log(e);
                 overlayPending_ = chance(options_.overlayChance);
                 returnWithBack_ = chance(500);
@@ -416,24 +416,24 @@ GroundTruth Simulator::truth() const {
             mark(Element::ContinueGame);
             break;
         case Stage::Title:
-            t.screen = SCREEN_CIRCLE;
+            t.screen = SCREEN_TITLE;
             mark(Element::TitleBar);
             break;
         case Stage::Lobby:
-            t.screen = SCREEN_PANEL;
+            t.screen = SCREEN_LOBBY;
             mark(lobbySecondPlace_ ? Element::LobbyPanelBar : Element::LobbyBar);
             break;
         case Stage::LobbyLoading:
-            t.screen = SCREEN_PANEL;
+            t.screen = SCREEN_LOBBY;
             break;
         case Stage::LobbyReturn:
-            t.screen = SCREEN_PANEL;
+            t.screen = SCREEN_LOBBY;
             mark(Element::LobbyPanelBar);
             mark(Element::Next);
             mark(Element::Star);
             break;
         case Stage::Results:
-            t.screen = SCREEN_STAR;
+            t.screen = SCREEN_RESULTS;
             mark(Element::Next);
             break;
         case Stage::PlayIdle:

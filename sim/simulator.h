@@ -61,14 +61,14 @@ inline SimOptions quietOptions(uint32_t seed) {
 enum class Stage {
     PageLoading,    // SCREEN_PAGE
     Intermission,   // SCREEN_OVERLAY with CONTINUE
-    Title,          // SCREEN_CIRCLE
-    Lobby,          // SCREEN_PANEL with the long bar, or with the button in its second place
-    LobbyLoading,   // SCREEN_PANEL, nothing to click
-    LobbyReturn,    // SCREEN_PANEL with the star and the button
+    Title,          // SCREEN_TITLE
+    Lobby,          // SCREEN_LOBBY with the long bar, or with the button in its second place
+    LobbyLoading,   // SCREEN_LOBBY, nothing to click
+    LobbyReturn,    // SCREEN_LOBBY with the star and the button
     PlayIdle,       // SCREEN_PLAY with PLAY
     Playing,        // SCREEN_PLAY, a game
     Bonus,          // SCREEN_PLAY, the bonus round
-    Results,        // SCREEN_STAR with NEXT
+    Results,        // SCREEN_RESULTS with NEXT
     Transition,     // SCREEN_PAGE between results and lobby
     ReturnOverlay,  // SCREEN_OVERLAY with CONTINUE GAME or BACK TO GAME
 };

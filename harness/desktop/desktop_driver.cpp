@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/win32/scoped_gdi.h"
+
 namespace kivro::demo {
 
 namespace {
@@ -262,7 +264,7 @@ bool KivroWindow::clickButton(int id) const {
 }
 
 std::string KivroWindow::query(int item) const {
-    static const UINT message = RegisterWindowMessageA("21Kivro.Query");
+    static const UINT message = RegisterWindowMessageA(kQueryMessageName);
     DWORD_PTR answer = 0;
     if (!valid() || !SendMessageTimeoutA(window_, message, static_cast<WPARAM>(item), 0,
                                          SMTO_ABORTIFHUNG, 2000, &answer))
@@ -295,8 +297,8 @@ bool waitForSteady(const KivroWindow& window, const std::string& text, DWORD hol
 bool saveDesktopBmp(const std::string& path) {
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     if (w <= 0 || h <= 0) return false;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    const win32::ScopedGetDC screen(nullptr);
+    const win32::ScopedCompatibleDC memory(screen.get());
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = w;
@@ -305,14 +307,14 @@ bool saveDesktopBmp(const std::string& path) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const win32::ScopedGdiObject<HBITMAP> dib(
+        CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     bool ok = false;
-    if (memory && dib) {
-        HGDIOBJ old = SelectObject(memory, dib);
-        ok = BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY) != 0;
-        SelectObject(memory, old);
-        GdiFlush();
+    if (memory.get() && dib) {
+        const win32::ScopedSelectObject select(memory.get(), dib.get());
+        ok = select.ok() && BitBlt(memory.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY) != 0;
     }
+    GdiFlush();
     if (ok) {
         const DWORD stride = ((static_cast<DWORD>(w) * 24 + 31) / 32) * 4;
         const DWORD size = stride * static_cast<DWORD>(h);
@@ -327,9 +329,6 @@ bool saveDesktopBmp(const std::string& path) {
         out.write(static_cast<const char*>(bits), size);
         ok = static_cast<bool>(out);
     }
-    if (dib) DeleteObject(dib);
-    if (memory) DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return ok;
 }
 

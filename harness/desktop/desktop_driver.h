@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_query.h"
+
 namespace kivro::demo {
 
-inline constexpr char kKivroTitle[] = "21 Kivro 5.1 - Pogo version";
-// Items of kivro's answer to the query message, besides the six panes 0..5.
-inline constexpr int kQueryAverage21s = 16;
-inline constexpr int kQueryBest21s = 17;
-inline constexpr int kQueryAutoPlayOn = 18;
+// kivro's main window by its title, and the items of its answer to the query message.
+inline constexpr const char* kKivroTitle = kMainWindowTitle;
+using kivro::kQueryAutoPlayOn;
+using kivro::kQueryAverage21s;
+using kivro::kQueryBest21s;
 
 // A path for CreateProcess and the file functions: a path from the root, as the build gives it on
 // a Unix host running Wine, is the same file on Wine's drive Z:.

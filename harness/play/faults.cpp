@@ -155,7 +155,7 @@ void FaultInjector::watch() {
         // The user sees auto-play stopped and presses AutoPlay again.
         if (!world_.flags().autoPlayOn && now - userActionAt_ < 0x80000000u) {
             o.userRestarted = true;
-            world_.loop().onCommand(IDC_AUTOPLAY);
+            world_.loop().onCommand(IDC_AUTOPLAY_BTN);
             userActionAt_ = now + 1000;
         }
     }

@@ -76,7 +76,7 @@ StyleRun playStyle(const RunOptions& options, const std::function<void(int done)
     }
     run.counted = world.loop().statistics().games;
     run.finished = world.gamesFinished();
-    if (world.flags().autoPlayOn) world.loop().onCommand(IDC_AUTOPLAY);
+    if (world.flags().autoPlayOn) world.loop().onCommand(IDC_AUTOPLAY_BTN);
     world.run(1000);
     run.virtualMs = world.desktop().tickCount() - begin;
     run.loopStatistics = world.loop().statistics();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/game_screen_adapter.h"
+#include "app/main_window_query.h"
 #include "base/element.h"
 #include "base/random.h"
 #include "base/screen_number.h"
@@ -86,9 +88,9 @@ class HeadlessView : public MainView, private fake::WindowHandler {
     explicit HeadlessView(fake::Desktop& desktop) : desktop_(desktop) {
         const int w = 227, h = 328;
         const int right = desktop.screenMetrics().primaryWidth;
-        window_ = desktop.createWindow({"#32770", "21 Kivro 5.1 - Pogo version", kWsVisible,
-                                        Rect{right - w, 0, right, h}, rgb(0, 0, 0)},
-                                       this);
+        window_ = desktop.createWindow(
+            {"#32770", kMainWindowTitle, kWsVisible, Rect{right - w, 0, right, h}, rgb(0, 0, 0)},
+            this);
         autoPlay_ = desktop.createChild(window_, {"Button", "AutoPlay", kWsVisible | kWsChild,
                                                   Rect{115, 236, 215, 266}, rgb(0, 0, 255)});
     }
@@ -128,23 +130,14 @@ class HeadlessView : public MainView, private fake::WindowHandler {
 
 // The screen reader as the loop uses it, with every reading and every drop checked against the
 // simulator.
-class CheckedScreen : public PlayScreen {
+class CheckedScreen : public GameScreenAdapter {
   public:
-    CheckedScreen(PlayWorld& world, GameScreen& screen) : world_(world), screen_(screen) {}
-
-    void setMainWindow(WindowHandle w) override { screen_.setMainWindow(w); }
-    bool findGame() override { return screen_.findGame(); }
-    bool isGameLocated() const override { return screen_.isGameLocated(); }
-    bool hasGameWindow() const override { return screen_.hasGameWindow(); }
-    bool isGameInForeground() const override { return screen_.isGameInForeground(); }
-    bool bringGameToFront() override { return screen_.bringGameToFront(); }
-    bool zoomResetPending() const override { return screen_.zoomResetPending(); }
-    bool displayScalingNot100() const override { return screen_.displayScalingNot100(); }
-    int screenNumber() const override { return screen_.screenNumber(); }
+    CheckedScreen(PlayWorld& world, GameScreen& screen)
+        : GameScreenAdapter(screen), world_(world) {}
 
     std::string readScreenState() override {
         world_.pageClock_->catchUp();
-        const std::string text = screen_.readScreenState();
+        const std::string text = GameScreenAdapter::readScreenState();
         check(text);
         return text;
     }
@@ -164,7 +157,7 @@ class CheckedScreen : public PlayScreen {
                     column = c;
             world_.expectedColumns_.push_back(column);
         }
-        const bool result = screen_.performMoves(moves);
+        const bool result = GameScreenAdapter::performMoves(moves);
         world_.collectEvents();
         world_.expectedColumns_.clear();
         if (!world_.userHolding_ &&
@@ -182,7 +175,7 @@ class CheckedScreen : public PlayScreen {
   private:
     void check(const std::string& text) {
         if (world_.userHolding_) return;
-        if (!screen_.isGameLocated()) {
+        if (!screen().isGameLocated()) {
             ++checks.unlocated;
             return;
         }
@@ -206,16 +199,16 @@ class CheckedScreen : public PlayScreen {
         // them comes round (or while the page is zoomed), the page is known only by its home
         // icon (the page or overlay fallback, screens 11 and 12) and nothing on it is read as
         // shown, so nothing can be clicked.
-        if ((screen_.screenNumber() == 11 || screen_.screenNumber() == 12) &&
-            text == std::string(26, '.') && truth.screen != screen_.screenNumber()) {
+        if ((screen().screenNumber() == SCREEN_PAGE || screen().screenNumber() == SCREEN_OVERLAY) &&
+            text == std::string(26, '.') && truth.screen != screen().screenNumber()) {
             ++checks.searching;
             return;
         }
         ++checks.readings;
         std::string wrong;
         if (text != truth.stateText) wrong += " text " + text + " vs " + truth.stateText;
-        if (screen_.screenNumber() != truth.screen)
-            wrong += " screen " + std::to_string(screen_.screenNumber()) + " vs " +
+        if (screen().screenNumber() != truth.screen)
+            wrong += " screen " + std::to_string(screen().screenNumber()) + " vs " +
                      std::to_string(truth.screen);
         if (truth.screen == SCREEN_PLAY && text == truth.stateText) {
             if (!truth.bonus && world_.inputs_.game21s != truth.twentyOnes)
@@ -237,14 +230,13 @@ class CheckedScreen : public PlayScreen {
     }
 
     PlayWorld& world_;
-    GameScreen& screen_;
 };
 
 PlayWorld::PlayWorld(const PlayConfig& config)
     : config_(config),
       desktop_(1920, 1080, 1000),
-      resources_(KIVRO_GAME_TEMPLATES_DIR),
-      imaging_(desktop_, resources_),
+      templates_(KIVRO_GAME_TEMPLATES_DIR),
+      reader_(desktop_, templates_),
       page_(config.quiet ? sim::quietOptions(config.seed) : [&] {
           sim::SimOptions o;
           o.seed = config.seed;
@@ -264,8 +256,7 @@ PlayWorld::PlayWorld(const PlayConfig& config)
                                           engine_.unseen().unseenCount());
                   };
                   return o;
-              }()),
-      screen_(desktop_, imaging_, desktop_, desktop_, inputs_, flags_) {
+              }()) {
     browser_ = std::make_unique<fake::Browser>(desktop_, page_, browserAt_, kGamePageSize,
                                                "Turbo 21 - Pogo Games");
     pageClock_ = std::make_unique<PageClock>(desktop_, page_);
@@ -310,7 +301,7 @@ void PlayWorld::run(uint32_t ms) {
 bool PlayWorld::switchOn(uint32_t withinMs) {
     for (uint32_t t = 0; t <= withinMs; t += 500) {
         if (flags_.autoPlayOn) return true;
-        loop_->onCommand(IDC_AUTOPLAY);
+        loop_->onCommand(IDC_AUTOPLAY_BTN);
         if (flags_.autoPlayOn) return true;
         run(500);
     }

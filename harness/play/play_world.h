@@ -16,11 +16,11 @@
 #include "app/play_screen.h"
 #include "engine/engine.h"
 #include "imaging/bmp_folder_resources.h"
-#include "imaging/imaging_context.h"
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
 #include "screen/game_screen.h"
 #include "screen/play_flags.h"
+#include "screen/reader_setup.h"
 #include "settings/app_settings.h"
 #include "sim/sim_page.h"
 #include "virtual_thinking.h"
@@ -121,10 +121,11 @@ class PlayWorld {
 
     PlayConfig config_;
     fake::Desktop desktop_;
-    BmpFolderResources resources_;
-    ImagingContext imaging_;
-    EngineInputs inputs_;
-    PlayFlags flags_;
+    BmpFolderResources templates_;
+    ReaderSetup reader_;
+    EngineInputs& inputs_ = reader_.inputs;
+    PlayFlags& flags_ = reader_.flags;
+    GameScreen& screen_ = reader_.screen;
     AppSettings settings_;
     AppSettings fileSettings_;
     sim::SimPage page_;
@@ -133,7 +134,6 @@ class PlayWorld {
     std::unique_ptr<PageClock> pageClock_;
     VirtualThinking thinking_;
     Engine engine_;
-    GameScreen screen_;
     std::unique_ptr<HeadlessView> view_;
     std::unique_ptr<CheckedScreen> checked_;
     std::unique_ptr<PlayLoop> loop_;

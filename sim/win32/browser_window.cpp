@@ -17,21 +17,6 @@ constexpr COLORREF kToolbarText = RGB(60, 64, 67);
 constexpr char kAddressText[] = "turbo-21  (Turbo 21 simulator)";
 constexpr UINT_PTR kTimerId = 1;
 
-// BeginPaint / EndPaint for the scope.
-class ScopedPaint {
-  public:
-    explicit ScopedPaint(HWND window) : window_(window) { dc_ = BeginPaint(window, &paint_); }
-    ~ScopedPaint() { EndPaint(window_, &paint_); }
-    ScopedPaint(const ScopedPaint&) = delete;
-    ScopedPaint& operator=(const ScopedPaint&) = delete;
-    HDC dc() const { return dc_; }
-
-  private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-    HDC dc_ = nullptr;
-};
-
 void fill(HDC dc, const RECT& rect, COLORREF color) {
     const win32::ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(color));
     if (brush.get()) FillRect(dc, &rect, brush.get());
@@ -236,7 +221,7 @@ void BrowserWindow::pageChanged() {
 }
 
 void BrowserWindow::paintToolbar(HWND hwnd) {
-    const ScopedPaint paint(hwnd);
+    const win32::ScopedPaint paint(hwnd);
     HDC dc = paint.dc();
     if (!dc) return;
     RECT client;
@@ -257,7 +242,7 @@ void BrowserWindow::paintToolbar(HWND hwnd) {
 }
 
 void BrowserWindow::paintPage(HWND hwnd) {
-    const ScopedPaint paint(hwnd);
+    const win32::ScopedPaint paint(hwnd);
     HDC dc = paint.dc();
     RECT client;
     if (!dc || !GetClientRect(hwnd, &client)) return;

@@ -10,11 +10,13 @@
 
 namespace kivro {
 
-// The status panes of the main window. Pane 4 exists but nothing writes it.
+// The status panes of the main window. The play loop writes 0, 1, 2 and 5, the main window 3;
+// pane 4 says what is wrong with a recalibration folder, when something is.
 inline constexpr int PANE_STATUS = 0;
 inline constexpr int PANE_CLOCK = 1;
 inline constexpr int PANE_GAMES = 2;
 inline constexpr int PANE_INFO = 3;
+inline constexpr int PANE_RECALIBRATION = 4;
 inline constexpr int PANE_PERFECT = 5;
 inline constexpr int kPaneCount = 6;
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/element.h"
 #include "base/random.h"
+#include "base/screen_number.h"
 #include "input/input_primitives.h"
 #include "screen/play_flags.h"
 
@@ -11,11 +13,11 @@ namespace kivro {
 
 namespace {
 
-constexpr int kPlayScreen = 7;
 constexpr int kWindowTextChars = 256;
 
+// The end-of-game screen shows its next-game button.
 bool gameOver(const std::string& text) {
-    return text.size() > kGameOverPos && text[kGameOverPos] == 'X';
+    return text.size() > slot(Element::Next) && text[slot(Element::Next)] == 'X';
 }
 
 bool validPoint(Point p) {
@@ -85,7 +87,7 @@ void PlayLoop::killTimer(uintptr_t id) {
 }
 
 uint32_t PlayLoop::stepMs() const {
-    return static_cast<uint32_t>(settings_.playSpeed) * kStepUnitMs;
+    return static_cast<uint32_t>(settings_.playSpeed) * kPlaySpeedStepMs;
 }
 
 void PlayLoop::syncFlags() {
@@ -135,16 +137,16 @@ void PlayLoop::onOptionsConfirmed() {
 
 bool PlayLoop::onCommand(int id) {
     switch (id) {
-        case IDC_AUTOPLAY:
+        case IDC_AUTOPLAY_BTN:
             toggleAutoPlay();
             return true;
-        case IDC_SHOW_HINT:
+        case IDC_SHOWHINT_BTN:
             showHint();
             return true;
-        case IDC_PLAY_HINT:
+        case IDC_PLAYHINT_BTN:
             playHint();
             return true;
-        case IDC_TEST:
+        case IDC_TEST_BTN:
             return true;  // the hidden test button does nothing
         default:
             return false;
@@ -433,7 +435,7 @@ void PlayLoop::updateStatistics(const std::string& text) {
     }
     // Only the play screen re-arms: the screens between one game's end and the next (the
     // transition, an overlay) would otherwise let the same game be counted twice.
-    if (screen_.isGameInForeground() && screen_.screenNumber() == kPlayScreen)
+    if (screen_.isGameInForeground() && screen_.screenNumber() == SCREEN_PLAY)
         stats_.gameOverArmed = true;
 }
 

@@ -17,11 +17,13 @@
 #include "app/main_view.h"
 #include "app/play_screen.h"
 #include "base/geometry.h"
+#include "base/play_speed.h"
 #include "engine/engine.h"
 #include "platform/ports/clock.h"
 #include "platform/ports/input_device.h"
 #include "platform/ports/window_manager.h"
 #include "platform/ports/window_timers.h"
+#include "resources/resource_ids.h"  // the main window's button commands the loop serves
 #include "settings/app_settings.h"
 
 namespace kivro {
@@ -43,7 +45,6 @@ inline constexpr uintptr_t IDT_STEP_RESULT = 112;
 // Periods in milliseconds.
 inline constexpr uint32_t kMonitorMs = 500;
 inline constexpr uint32_t kFirstStepMs = 500;
-inline constexpr uint32_t kStepUnitMs = 301;  // a step every playSpeed x 301 ms
 inline constexpr uint32_t kResultPollMs = 20;
 inline constexpr uint32_t kElapsedClockMs = 1000;
 inline constexpr uint32_t kEnableClockMs = 60000;
@@ -53,12 +54,6 @@ inline constexpr uint32_t kHoldToStopMs = 3000;
 inline constexpr float kHoldMaxMove = 15.0f;
 inline constexpr uint32_t kOneHintPatienceMs = 3000;
 inline constexpr int kSwitchOnCursorLift = 25;
-
-// The main window's button commands the loop serves.
-inline constexpr int IDC_AUTOPLAY = 1003;
-inline constexpr int IDC_SHOW_HINT = 1004;
-inline constexpr int IDC_PLAY_HINT = 1005;
-inline constexpr int IDC_TEST = 1011;
 
 // The status texts.
 inline constexpr char kTextGameNotFound[] = "Game Not Found";
@@ -72,9 +67,6 @@ inline constexpr char kTextMonitoring[] = "Monitoring game...";
 // The companion support library's bug-report window: the monitor rests while it is open.
 inline constexpr char kBugReportClass[] = "libBRDlg";
 inline constexpr char kBugReportTitle[] = "Send Bug Report";
-
-// The screen-state text's game-over position (the end-of-game screen with its next-game button).
-inline constexpr int kGameOverPos = 14;
 
 // The one-hour to one-day play-time limits, by playTime 0..5.
 uint32_t playTimeLimitMs(int playTime);

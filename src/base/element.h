@@ -11,7 +11,7 @@ namespace kivro {
 enum class Element : int {
     SmallBar = 0,         // small grey bevelled bar on the play screen
     Play = 1,             // PLAY
-    Unused2 = 2,          // never set
+    NextOnResults = 2,    // never set: where NEXT is on the results screen
     Continue = 3,         // CONTINUE on an overlay (its rectangle is re-centred)
     LobbyBar = 4,         // the lobby's long light-blue bar (the performer waits after it)
     Unused5 = 5,          // never set
@@ -34,7 +34,7 @@ enum class Element : int {
     NewGameB = 22,
     Unused23 = 23,    // never set; fixed rectangle
     BonusBoard = 24,  // the bonus-round board is showing
-    Unused25 = 25,    // never set; fixed rectangle (code 25 drops the card instead)
+    DropCard = 25,    // never set; fixed rectangle: its move code drops the hand card
 };
 
 inline constexpr int kElementCount = 26;

@@ -23,7 +23,7 @@ namespace kivro {
 // Move codes: a code below kMoveDropCard clicks the screen element of that index; kMoveDropCard
 // drops the hand card on the result point (the last element is never clicked).
 using MoveList = std::vector<int>;
-inline constexpr int kMoveDropCard = index(Element::Unused25);
+inline constexpr int kMoveDropCard = index(Element::DropCard);
 
 // What the engine reads from its surroundings, at the moment it needs it: the screen reader's
 // last results and the play-style setting. One record, owned by whoever builds the program's

@@ -3,6 +3,9 @@
 #ifndef KIVRO_RESOURCE_IDS_H
 #define KIVRO_RESOURCE_IDS_H
 
+/* The main window's title: programs that look for the running assistant find it by this. */
+#define KIVRO_MAIN_WINDOW_TITLE "21 Kivro 5.1 - Pogo version"
+
 /* Dialog templates */
 #define IDD_ABOUTBOX 100
 #define IDD_KIVRO_DIALOG 102

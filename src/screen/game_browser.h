@@ -1,6 +1,6 @@
 #pragma once
-// What the reader relies on from the browsers that show the game and from the game's pace, and
-// the windows that are never taken for the game.
+// What the reader relies on from the browsers that show the game, and the windows that are never
+// taken for the game. The game's pace is in game_pacing.h.
 
 #include <array>
 #include <cstdint>
@@ -31,12 +31,6 @@ inline constexpr uint32_t kSizingSettleMs = 300;
 
 // A new game window has its zoom reset once it has been in front this long.
 inline constexpr uint32_t kZoomResetDelayMs = 3000;
-
-// The game's transitions: after NEXT (element 14) and after the lobby's long bar (element 4).
-inline constexpr uint32_t kPauseAfterNextMs = 1800;
-inline constexpr uint32_t kPauseAfterLobbyBarMs = 2000;
-// The pause between two codes of a list is playSpeed times this.
-inline constexpr uint32_t kPlaySpeedStepMs = 301;
 
 // A window must be larger than this to show the game.
 inline constexpr int kMinGameWindowWidth = 451;

@@ -40,13 +40,13 @@ struct AnchorDef {
 };
 
 inline constexpr std::array<AnchorDef, 9> kAnchors = {{
-    {TemplateId::StarAnchor, SCREEN_STAR, {0, 0}, 35, 10, true},
-    {TemplateId::StarAnchorGlint, SCREEN_STAR, {0, 0}, 35, 10, true},
-    {TemplateId::CircleDisc, SCREEN_CIRCLE, {0, 0}, 25, 11, false},
-    {TemplateId::CircleDiscGlintA, SCREEN_CIRCLE, {0, 0}, 25, 11, false},
-    {TemplateId::CircleDiscGlintB, SCREEN_CIRCLE, {0, 0}, 25, 11, false},
-    {TemplateId::PanelBadge, SCREEN_PANEL, {-730, 510}, 25, 11, false},
-    {TemplateId::PanelCentre, SCREEN_PANEL, {0, 0}, 25, 11, false},
+    {TemplateId::StarAnchor, SCREEN_RESULTS, {0, 0}, 35, 10, true},
+    {TemplateId::StarAnchorGlint, SCREEN_RESULTS, {0, 0}, 35, 10, true},
+    {TemplateId::CircleDisc, SCREEN_TITLE, {0, 0}, 25, 11, false},
+    {TemplateId::CircleDiscGlintA, SCREEN_TITLE, {0, 0}, 25, 11, false},
+    {TemplateId::CircleDiscGlintB, SCREEN_TITLE, {0, 0}, 25, 11, false},
+    {TemplateId::PanelBadge, SCREEN_LOBBY, {-730, 510}, 25, 11, false},
+    {TemplateId::PanelCentre, SCREEN_LOBBY, {0, 0}, 25, 11, false},
     {TemplateId::PlayRing, SCREEN_PLAY, {-241, 54}, 25, 0, false},
     {TemplateId::PlayRing, SCREEN_PLAY, {-241, 54}, 25, 7, false},
 }};
@@ -54,11 +54,11 @@ inline constexpr std::array<AnchorDef, 9> kAnchors = {{
 // --- screen elements -------------------------------------------------------------------------
 
 // The element rectangles relative to the game origin, before any re-centring, in element order.
-// Unused16, Unused23 and Unused25 have a fixed window rectangle (0, 10, 0, 10) no check uses.
+// Unused16, Unused23 and DropCard have a fixed window rectangle (0, 10, 0, 10) no check uses.
 inline constexpr std::array<Rect, kElementCount> kElementRects = {{
     {111, 272, 158, 309},    // SmallBar
     {150, 296, 373, 345},    // Play
-    {64, 382, 286, 434},     // Unused2
+    {64, 382, 286, 434},     // NextOnResults
     {-553, 290, -235, 511},  // Continue
     {143, -107, 367, -53},   // LobbyBar
     {-483, 156, -199, 206},  // Unused5
@@ -81,10 +81,10 @@ inline constexpr std::array<Rect, kElementCount> kElementRects = {{
     {381, -8, 423, 25},      // NewGameB
     {0, 10, 0, 10},          // Unused23 (fixed)
     {216, 99, 253, 118},     // BonusBoard
-    {0, 10, 0, 10},          // Unused25 (fixed)
+    {0, 10, 0, 10},          // DropCard (fixed)
 }};
 inline constexpr bool elementRectIsFixed(Element e) {
-    return e == Element::Unused16 || e == Element::Unused23 || e == Element::Unused25;
+    return e == Element::Unused16 || e == Element::Unused23 || e == Element::DropCard;
 }
 // The element's rectangle in window coordinates for a game origin.
 inline constexpr Rect elementRect(Element e, Point origin) {
@@ -95,7 +95,7 @@ inline constexpr Rect elementRect(Element e, Point origin) {
 
 // Second rectangles some checks use instead of their own (relative to the origin).
 inline constexpr Rect kOkSecondPlace = {234, 300, 293, 342};  // Ok and OkSecondPlace
-// LobbyPanelBar on SCREEN_PANEL
+// LobbyPanelBar on SCREEN_LOBBY
 inline constexpr Rect kPanelBarSecondPlace = {266, -107, 488, -53};
 
 // One element check: the templates tried in order with one tolerance and mismatch allowance.
@@ -111,14 +111,14 @@ inline constexpr std::array<ElementCheck, 18> kElementChecks = {{
     {Element::SmallBar, SCREEN_PLAY, {TemplateId::SmallBar, TemplateId::SmallBarLit}, 35, 11},
     {Element::Play, SCREEN_PLAY, {TemplateId::Play, TemplateId::PlayLit}, 55, 20},
     {Element::Continue, SCREEN_OVERLAY, {TemplateId::Continue, TemplateId::ContinueLit}, 55, 20},
-    {Element::LobbyBar, SCREEN_PANEL, {TemplateId::LobbyBar, TemplateId::LobbyBarLit}, 40, 11},
+    {Element::LobbyBar, SCREEN_LOBBY, {TemplateId::LobbyBar, TemplateId::LobbyBarLit}, 40, 11},
     {Element::TitleBar,
-     SCREEN_CIRCLE,
+     SCREEN_TITLE,
      {TemplateId::TitleBarLeft, TemplateId::TitleBarLeftLit, TemplateId::TitleBarRight,
       TemplateId::TitleBarRightLit},
      35,
      11},
-    {Element::LobbyPanelBar, SCREEN_PANEL, {TemplateId::PanelBar, TemplateId::PanelBarLit}, 40, 11},
+    {Element::LobbyPanelBar, SCREEN_LOBBY, {TemplateId::PanelBar, TemplateId::PanelBarLit}, 40, 11},
     {Element::ContinueGame,
      SCREEN_OVERLAY,
      {TemplateId::ContinueGame, TemplateId::ContinueGameLit, TemplateId::BackToGame,
@@ -127,10 +127,10 @@ inline constexpr std::array<ElementCheck, 18> kElementChecks = {{
      20},
     {Element::Ok, SCREEN_PLAY, {TemplateId::Ok, TemplateId::OkLit}, 65, 20},
     {Element::OkSecondPlace, SCREEN_PLAY, {TemplateId::Ok, TemplateId::OkLit}, 65, 20},
-    {Element::Next, SCREEN_STAR, {TemplateId::Next, TemplateId::NextLit}, 55, 20},
-    {Element::Next, SCREEN_PANEL, {TemplateId::PanelBar, TemplateId::PanelBarLit}, 40, 11},
+    {Element::Next, SCREEN_RESULTS, {TemplateId::Next, TemplateId::NextLit}, 55, 20},
+    {Element::Next, SCREEN_LOBBY, {TemplateId::PanelBar, TemplateId::PanelBarLit}, 40, 11},
     {Element::DiscardBar, SCREEN_PLAY, {TemplateId::DiscardBar, TemplateId::DiscardBarLit}, 35, 11},
-    {Element::Star, SCREEN_PANEL, {TemplateId::LobbyStar}, 65, 11},
+    {Element::Star, SCREEN_LOBBY, {TemplateId::LobbyStar}, 65, 11},
     {Element::EmptyBoardMark, SCREEN_PLAY, {TemplateId::EmptyBoardIcon}, 25, 11},
     {Element::CardPlaceable, SCREEN_PLAY, {TemplateId::ReadyMark}, 25, 11},
     {Element::NewGameA, SCREEN_PLAY, {TemplateId::NewGamePatchA}, 25, 11},

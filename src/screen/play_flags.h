@@ -8,7 +8,7 @@ struct PlayFlags {
     bool autoPlayOn = false;      // auto-play runs (Play Hint sets it too)
     bool playOneHint = false;     // Play Hint: one move list, NEXT allowed
     bool alwaysPlayAgain = true;  // NEXT may be clicked to start the next game
-    int playSpeed = 3;            // 1..10: the pause between codes is playSpeed x 301 ms
+    int playSpeed = 3;            // the pause between codes is playSpeed x kPlaySpeedStepMs
 };
 
 }  // namespace kivro

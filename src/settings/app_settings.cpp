@@ -5,18 +5,20 @@
 namespace kivro {
 
 void loadSettings(AppSettings& s, const CConfig& config) {
-    s.playSpeed = config.getInt("SPEED", "PlaySpeed:", 2);
-    s.alwaysHint = config.getInt("GENERAL", "AlwaysHint:", 1) != 0;
-    s.minimizeToTray = config.getInt("GENERAL", "MinimizeToTray:", 0) != 0;
-    s.alwaysOnTop = config.getInt("GENERAL", "AlwaysOnTop:", 1) != 0;
-    s.alwaysPlayAgain = config.getInt("AUTO-PLAY", "AlwaysPlayAgain:", 1) != 0;
-    s.playTime = config.getInt("AUTO-PLAY", "PlayTime:", kNoPlayTimeLimit);
-    s.playSoundOnStart = config.getInt("SOUND", "PlaySoundOnStart2:", 0) != 0;
-    s.soundFile = config.getString("SOUND", "SoundFile:", kDefaultSoundFile);
-    s.playStyle = config.getInt("GAME", "playstyle", 0);
-    if (s.playStyle < 0 || s.playStyle >= kPlayStyleCount) s.playStyle = 0;
+    // A missing key reads as the record's start value.
+    const AppSettings d;
+    s.playSpeed = config.getInt("SPEED", "PlaySpeed:", d.playSpeed);
+    s.alwaysHint = config.getInt("GENERAL", "AlwaysHint:", d.alwaysHint) != 0;
+    s.minimizeToTray = config.getInt("GENERAL", "MinimizeToTray:", d.minimizeToTray) != 0;
+    s.alwaysOnTop = config.getInt("GENERAL", "AlwaysOnTop:", d.alwaysOnTop) != 0;
+    s.alwaysPlayAgain = config.getInt("AUTO-PLAY", "AlwaysPlayAgain:", d.alwaysPlayAgain) != 0;
+    s.playTime = config.getInt("AUTO-PLAY", "PlayTime:", d.playTime);
+    s.playSoundOnStart = config.getInt("SOUND", "PlaySoundOnStart2:", d.playSoundOnStart) != 0;
+    s.soundFile = config.getString("SOUND", "SoundFile:", d.soundFile.c_str());
+    s.playStyle = config.getInt("GAME", "playstyle", d.playStyle);
+    if (s.playStyle < 0 || s.playStyle >= kPlayStyleCount) s.playStyle = d.playStyle;
     s.skipBonus = false;
-    if (s.playSpeed < 1 || s.playSpeed > 10) s.playSpeed = 2;
+    if (!isPlaySpeed(s.playSpeed)) s.playSpeed = d.playSpeed;
     // Only a chosen limit (0..5) forces it; -1 (nothing chosen) leaves the user's choice.
     if (0 <= s.playTime && s.playTime < kNoPlayTimeLimit) s.alwaysPlayAgain = true;
 }

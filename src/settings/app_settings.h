@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "base/play_speed.h"
 #include "settings/config.h"
 
 namespace kivro {
@@ -24,7 +25,7 @@ inline constexpr int kNoPlayTimeLimit = 6;
 // The process-wide settings record. It has one owner, which passes it to whoever reads it; the
 // start values below are what the program uses while the file is missing.
 struct AppSettings {
-    int playSpeed = 2;  // 1..10; a step every playSpeed x 301 ms
+    int playSpeed = kDefaultPlaySpeed;
     bool alwaysHint = true;
     bool minimizeToTray = false;
     bool alwaysOnTop = true;
@@ -39,9 +40,9 @@ struct AppSettings {
 };
 
 // Fills the record from the settings file: a missing file, section or key gives the start value;
-// a speed outside 1..10 becomes 2, a play style outside 0..5 becomes 0, skipBonus is always
-// false, and a play-time limit (playTime 0..5) turns alwaysPlayAgain on. playTime itself is
-// kept as read.
+// a speed outside kMinPlaySpeed..kMaxPlaySpeed becomes the default, a play style outside 0..5
+// becomes 0, skipBonus is always false, and a play-time limit (playTime 0..5) turns alwaysPlayAgain
+// on. playTime itself is kept as read.
 void loadSettings(AppSettings& settings, const CConfig& config);
 void loadSettings(AppSettings& settings);  // the settings file beside the program
 
@@ -60,8 +61,9 @@ struct OptionsValues {
 };
 
 // Writes the dialog's values to the settings file, key by key in the file's order. It changes no
-// settings record; the caller loads the file again afterwards. False when a write failed (the
-// keys before it are written, the file is never left half written).
+// settings record; the caller loads the file again afterwards. A failed write does not stop the
+// others: every key that can be written is, and the result is false when any failed. The file is
+// never left half written.
 bool saveSettings(const OptionsValues& values, CConfig& config);
 bool saveSettings(const OptionsValues& values);  // the settings file beside the program
 

@@ -22,7 +22,8 @@ struct BoxRect {
     friend constexpr bool operator==(BoxRect, BoxRect) = default;
 };
 
-// Pane 0 is the status line, 1 the clock, 2 games, 3 information, 4 unused, 5 perfect games.
+// Pane 0 is the status line, 1 the clock, 2 games, 3 information, 4 recalibration problems, 5
+// perfect games.
 inline constexpr int kStatusPaneCount = 6;
 
 // The panes' rectangles for a client area of width x height: the status line and the clock in the

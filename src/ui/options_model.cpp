@@ -29,7 +29,7 @@ void OptionsModel::show(AppSettings& settings) {
     s.skipBonus = settings.skipBonus;
     s.playTimeSelection =
         settings.playTime >= 0 && settings.playTime < kPlayTimeItemCount ? settings.playTime : -1;
-    if (settings.playSpeed < kSpeedMin || settings.playSpeed > kSpeedMax) settings.playSpeed = 2;
+    if (!isPlaySpeed(settings.playSpeed)) settings.playSpeed = kDefaultPlaySpeed;
     s.speed = settings.playSpeed;
     applyEnabling();
     s.checkedStyle = validStyle(settings.playStyle) ? settings.playStyle : -1;
@@ -54,22 +54,24 @@ void OptionsModel::playSoundClicked(bool checked) {
 }
 
 void OptionsModel::sliderMoved(int position) {
-    state_.speed = std::clamp(position, kSpeedMin, kSpeedMax);
+    state_.speed = std::clamp(position, kMinPlaySpeed, kMaxPlaySpeed);
 }
 
 void OptionsModel::setDefaults() {
+    // The defaults are the settings record's start values, as a missing file gives them.
+    const AppSettings d;
     OptionsState& s = state_;
-    s.alwaysHint = true;
-    s.minimizeToTray = false;
-    s.alwaysOnTop = true;
-    s.alwaysPlayAgain = true;
-    s.playSoundOnStart = false;
-    s.soundFile = kDefaultSoundFile;
-    s.skipBonus = false;
-    s.playTimeSelection = kNeverStopItem;
-    s.speed = 2;
+    s.alwaysHint = d.alwaysHint;
+    s.minimizeToTray = d.minimizeToTray;
+    s.alwaysOnTop = d.alwaysOnTop;
+    s.alwaysPlayAgain = d.alwaysPlayAgain;
+    s.playSoundOnStart = d.playSoundOnStart;
+    s.soundFile = d.soundFile;
+    s.skipBonus = d.skipBonus;
+    s.playTimeSelection = d.playTime;
+    s.speed = d.playSpeed;
     applyEnabling();
-    s.checkedStyle = 0;
+    s.checkedStyle = d.playStyle;
 }
 
 OptionsValues OptionsModel::confirm(AppSettings& settings) const {

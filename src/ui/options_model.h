@@ -5,20 +5,22 @@
 
 #include <string>
 
+#include "base/play_speed.h"
 #include "base/play_style.h"
+#include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 
 namespace kivro {
 
-inline constexpr int kPlayTimeItemCount = 7;  // "1 hour" ... "24 hour", "Never Stop"
-inline constexpr int kNeverStopItem = 6;
+inline constexpr int kPlayTimeItemCount = 7;             // "1 hour" ... "24 hour", "Never Stop"
+inline constexpr int kNeverStopItem = kNoPlayTimeLimit;  // the list's last item
 inline constexpr const char* kPlayTimeItems[kPlayTimeItemCount] = {
     "1 hour", "2 hour", "4 hour", "8 hour", "16 hour", "24 hour", "Never Stop"};
-inline constexpr int kSpeedMin = 1;
-inline constexpr int kSpeedMax = 10;
 
 // The play styles' radio buttons by style number 0..5.
-inline constexpr int kStyleRadioIds[kPlayStyleCount] = {1012, 1017, 1014, 1015, 1016, 1013};
+inline constexpr int kStyleRadioIds[kPlayStyleCount] = {
+    IDC_STYLE_NORMAL,       IDC_STYLE_NO_BUST,   IDC_STYLE_TWO_CARD,
+    IDC_STYLE_LUCKY_SEVENS, IDC_STYLE_FIVE_CARD, IDC_STYLE_PERFECT_ONLY};
 
 // The speed group box's caption for a slider position.
 std::string speedCaption(int position);
@@ -33,7 +35,7 @@ struct OptionsState {
     bool skipBonus = false;
     std::string soundFile;
     int playTimeSelection = -1;  // -1: no item selected
-    int speed = kSpeedMin;
+    int speed = kMinPlaySpeed;
     int checkedStyle = -1;  // the play style whose radio button is checked, -1 for none
     bool playTimeEnabled = false;
     bool soundControlsEnabled = false;  // the sound file box, test and browse buttons
@@ -43,7 +45,7 @@ struct OptionsState {
 
 class OptionsModel {
   public:
-    // Shows the settings. A speed outside 1..10 is set to 2 in the settings themselves.
+    // Shows the settings. A speed out of range is set to the default in the settings themselves.
     void show(AppSettings& settings);
 
     // The user's edits (the controls' new values).

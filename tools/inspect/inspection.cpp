@@ -6,12 +6,13 @@
 
 #include "imaging/bmp_folder_resources.h"
 #include "imaging/imaging_context.h"
-#include "imaging/layered_resources.h"
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
+#include "platform/fake/picture_page.h"
 #include "screen/game_browser.h"
 #include "screen/game_layout.h"
 #include "screen/game_screen.h"
+#include "screen/reader_setup.h"
 #include "sim/pixel_font.h"
 
 namespace kivro::inspect {
@@ -33,23 +34,6 @@ void blit(const Bitmap& from, Bitmap& to, Point at) {
     }
 }
 
-// The picture as a page: drawn at its top-left corner whatever the page area's size.
-class PicturePage : public PageContent {
-  public:
-    explicit PicturePage(const Bitmap& picture) : picture_(picture) {}
-    void draw(Bitmap& page) override {
-        blit(picture_, page, {0, 0});
-        if (!homeIcon_.empty())
-            blit(homeIcon_, page, {page.width() - kPageHomeIconRight, kPageHomeIconTop});
-    }
-    // The page's own home icon, drawn where the game's page keeps it (under an overlay).
-    void showHomeIcon(Bitmap icon) { homeIcon_ = std::move(icon); }
-
-  private:
-    const Bitmap& picture_;
-    Bitmap homeIcon_;
-};
-
 // The picture as a whole window.
 class PictureWindow : public fake::WindowHandler {
   public:
@@ -60,32 +44,13 @@ class PictureWindow : public fake::WindowHandler {
     const Bitmap& picture_;
 };
 
-std::string screenName(int screen) {
-    switch (screen) {
-        case SCREEN_STAR:
-            return "results (1)";
-        case SCREEN_CIRCLE:
-            return "title (3)";
-        case SCREEN_PANEL:
-            return "lobby (5)";
-        case SCREEN_PLAY:
-            return "play (7)";
-        case SCREEN_PAGE:
-            return "page without the game (11)";
-        case SCREEN_OVERLAY:
-            return "overlay (12)";
-        default:
-            return "none";
-    }
-}
-
 const char* elementName(int i) {
     static constexpr std::array<const char*, kElementCount> kNames = {
-        "SmallBar",       "Play",          "Unused2",       "Continue",   "LobbyBar", "Unused5",
+        "SmallBar",       "Play",          "NextOnResults", "Continue",   "LobbyBar", "Unused5",
         "TitleBar",       "LobbyPanelBar", "ContinueGame",  "Unused9",    "Ok",       "Unused11",
         "OkSecondPlace",  "Unused13",      "Next",          "DiscardBar", "Unused16", "Star",
         "EmptyBoardMark", "Unused19",      "CardPlaceable", "NewGameA",   "NewGameB", "Unused23",
-        "BonusBoard",     "Unused25"};
+        "BonusBoard",     "DropCard"};
     return kNames[static_cast<size_t>(i)];
 }
 
@@ -102,15 +67,12 @@ Inspection readWith(const Bitmap& picture, const InspectOptions& options,
     fake::Desktop desktop(std::max(1920, picture.width() + extraW + 2 * kWindowAt.x),
                           std::max(1080, picture.height() + extraH + 2 * kWindowAt.y));
     BmpFolderResources builtIn(KIVRO_GAME_TEMPLATES_DIR);
-    LayeredResources resources(options.templates, builtIn);
-    ImagingContext imaging(desktop, options.templates.empty()
-                                        ? static_cast<const Resources&>(builtIn)
-                                        : static_cast<const Resources&>(resources));
-    EngineInputs inputs;
-    PlayFlags flags;
-    GameScreen screen(desktop, imaging, desktop, desktop, inputs, flags, options.glyphTable);
+    ReaderSetup reader(desktop, builtIn, options.templates, options.glyphTable);
+    GameScreen& screen = reader.screen;
+    ImagingContext& imaging = reader.imaging;
+    const EngineInputs& inputs = reader.inputs;
 
-    PicturePage page(picture);
+    PicturePage page(picture.clone());
     PictureWindow paint(picture);
     std::unique_ptr<fake::Browser> browser;
     WindowHandle window = kNoWindow;
@@ -140,10 +102,11 @@ Inspection readWith(const Bitmap& picture, const InspectOptions& options,
     if (primeHomeIcon) {
         // An overlay hides the page's home icon; the program has seen the icon before the
         // overlay came, which this pass stands for.
-        page.showHomeIcon(imaging.loadTemplate(resourceId(TemplateId::HomeIcon)));
+        page.setCornerPicture(imaging.loadTemplate(resourceId(TemplateId::HomeIcon)),
+                              kPageHomeIconRight, kPageHomeIconTop);
         screen.readScreenState();
         screen.readScreenState();
-        page.showHomeIcon(Bitmap());
+        page.setCornerPicture(Bitmap(), kPageHomeIconRight, kPageHomeIconTop);
     }
     bool anchored = false;
     for (int pass = 0; pass < 8; ++pass) {
@@ -161,9 +124,9 @@ Inspection readWith(const Bitmap& picture, const InspectOptions& options,
     out.position = inputs.currentPosition;
     out.bonus = out.text[slot(Element::BonusBoard)] == 'X';
     out.twentyOnes = inputs.game21s.load();
-    out.homeIconFound = screen.homeIconFound();
-    out.homeIconPoint = screen.homeIconPoint();
-    out.anchorPoint = screen.anchorPoint();
+    out.homeIconFound = screen.area().homeIconFound();
+    out.homeIconPoint = screen.area().homeIconPoint();
+    out.anchorPoint = screen.area().anchorPoint();
     out.rects = screen.elementRects();
     out.window = imaging.windowSnapshot().clone();
     if (!out.candidate)

@@ -15,8 +15,12 @@
 #include <vector>
 
 #include "pe_image.h"
+#include "resources/resource_ids.h"
+#include "resources/ui_bitmap_sizes.h"
 
 using namespace kivro::release;
+using kivro::BitmapSizes;
+using kivro::kUiBitmapSizes;
 
 namespace {
 
@@ -143,27 +147,18 @@ int main(int argc, char** argv) {
               "manifest binds common controls 6");
     }
 
-    for (uint32_t id : {100u, 102u, 130u})
+    for (uint32_t id : {IDD_ABOUTBOX, IDD_KIVRO_DIALOG, IDD_PROGRAM_OPTIONS})
         expectResource(*pe, kRtDialog, id, "dialog");
-    for (uint32_t id : {129u, 137u})
+    for (uint32_t id : {IDR_MAINMENU, IDR_TRAYMENU})
         expectResource(*pe, kRtMenu, id, "menu");
-    for (uint32_t id : {128u, 133u, 134u})
+    for (uint32_t id : {IDI_KIVRO, IDI_PLAY_SOUND, IDI_OPEN_FOLDER})
         expectResource(*pe, kRtGroupIcon, id, "icon");
     expectResource(*pe, kRtVersion, 1, "version");
 
-    expectBitmap(*pe, 156, 227, 328);
-    for (uint32_t id = 138; id <= 155; ++id)
-        expectBitmap(*pe, id, 100, 30);
-    for (uint32_t id = 159; id <= 164; ++id)
-        expectBitmap(*pe, id, 100, 30);
-    expectBitmap(*pe, 158, 23, 23);
-    expectBitmap(*pe, 165, 20, 20);
-    for (uint32_t id = 182; id <= 185; ++id)
-        expectBitmap(*pe, id, 9, 9);
-    for (uint32_t id = 186; id <= 211; ++id)
-        expectBitmap(*pe, id, 11, 12, 4);
-    expectBitmap(*pe, 212, 15, 26);
-    expectBitmap(*pe, 213, 15, 26);
+    for (const BitmapSizes& r : kUiBitmapSizes) {
+        for (int id = r.first; id <= r.last; ++id)
+            expectBitmap(*pe, static_cast<uint32_t>(id), r.width, r.height, r.bits);
+    }
 
     if (!templates.empty()) {
         int count = 0;

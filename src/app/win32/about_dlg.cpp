@@ -2,25 +2,17 @@
 
 #include <windowsx.h>
 
-#include "platform/win32/scoped_gdi.h"
-#include "resources/resource_ids.h"
-
 namespace kivro::win32 {
 
 CAboutDlg::CAboutDlg(UrlOpener& urls, HINSTANCE module)
     : Dialog(IDD_ABOUTBOX, module), urls_(urls) {}
 
-CAboutDlg::~CAboutDlg() {
-    if (noticeFont_) DeleteObject(noticeFont_);
-    if (linkFont_) DeleteObject(linkFont_);
-}
-
 void CAboutDlg::paint() {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window(), &ps);
+    const ScopedPaint paint(window());
+    HDC dc = paint.dc();
     if (!dc) return;
     {
-        ScopedSelectObject font(dc, linkFont_);
+        ScopedSelectObject font(dc, linkFont_.get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(0, 0, 255));
         RECT web = websiteSpot();
@@ -28,24 +20,23 @@ void CAboutDlg::paint() {
         DrawTextA(dc, kWebsiteLabel, -1, &web, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
         DrawTextA(dc, kSupportLabel, -1, &support, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
     }
-    EndPaint(window(), &ps);
 }
 
 INT_PTR CAboutDlg::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
             centreOnOwner(window());
-            noticeFont_ = CreateFontA(11, 5, 0, 0, 200, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
-                                      PROOF_QUALITY, 0, "Arial");
+            noticeFont_.reset(CreateFontA(11, 5, 0, 0, 200, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0,
+                                          0, PROOF_QUALITY, 0, "Arial"));
             LOGFONTA lf{};
             GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window(), WM_GETFONT, 0, 0)), sizeof lf,
                        &lf);
             lf.lfUnderline = TRUE;
-            linkFont_ = CreateFontIndirectA(&lf);
-            SendMessageA(item(IDC_ABOUT_WARNING), WM_SETFONT, reinterpret_cast<WPARAM>(noticeFont_),
-                         FALSE);
+            linkFont_.reset(CreateFontIndirectA(&lf));
+            SendMessageA(item(IDC_ABOUT_WARNING), WM_SETFONT,
+                         reinterpret_cast<WPARAM>(noticeFont_.get()), FALSE);
             SendMessageA(item(IDC_ABOUT_TRADEMARK), WM_SETFONT,
-                         reinterpret_cast<WPARAM>(noticeFont_), FALSE);
+                         reinterpret_cast<WPARAM>(noticeFont_.get()), FALSE);
             setItemText(IDC_ABOUT_WARNING, kAboutWarning);
             setItemText(IDC_ABOUT_TRADEMARK, kAboutTrademark);
             return TRUE;

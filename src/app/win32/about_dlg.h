@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include "platform/win32/scoped_gdi.h"
 #include "platform/win32/ui/dialog.h"
+#include "resources/resource_ids.h"
 #include "ui/support.h"
 
 namespace kivro::win32 {
@@ -20,11 +22,10 @@ inline constexpr const char* kAboutTrademark =
 class CAboutDlg : public Dialog {
   public:
     explicit CAboutDlg(UrlOpener& urls, HINSTANCE module = GetModuleHandleA(nullptr));
-    ~CAboutDlg() override;
 
     // The hot spots' rectangles in client coordinates.
-    RECT websiteSpot() const { return itemRect(1062); }
-    RECT supportSpot() const { return itemRect(1063); }
+    RECT websiteSpot() const { return itemRect(IDC_ABOUT_WEBSITE_SPOT); }
+    RECT supportSpot() const { return itemRect(IDC_ABOUT_SUPPORT_SPOT); }
 
   protected:
     INT_PTR onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -32,8 +33,8 @@ class CAboutDlg : public Dialog {
   private:
     void paint();
     UrlOpener& urls_;
-    HFONT noticeFont_ = nullptr;  // made once with the window, deleted with it
-    HFONT linkFont_ = nullptr;
+    ScopedGdiObject<HFONT> noticeFont_;  // made once with the window, deleted with it
+    ScopedGdiObject<HFONT> linkFont_;
 };
 
 }  // namespace kivro::win32

@@ -14,11 +14,6 @@ HFONT createStatusFont(const char* face, int points, bool bold, bool italic) {
 CSkinDialog::CSkinDialog(int templateId, int skinBitmapId, HINSTANCE module)
     : Dialog(templateId, module), skin_(LoadBitmapA(module, MAKEINTRESOURCEA(skinBitmapId))) {}
 
-CSkinDialog::~CSkinDialog() {
-    if (statusFont_) DeleteObject(statusFont_);
-    if (skin_) DeleteObject(skin_);
-}
-
 bool CSkinDialog::setStatusText(int pane, const std::string& text, bool redraw) {
     if (!panes_.setText(pane, text)) return false;
     if (redraw && window()) {
@@ -94,19 +89,19 @@ CBitmapBtn* CSkinDialog::buttonFor(int id) {
 }
 
 void CSkinDialog::paintSkin() {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window(), &ps);
+    const ScopedPaint paint(window());
+    HDC dc = paint.dc();
     if (!dc) return;
     GetClientRect(window(), &client_);
     {
         ScopedCompatibleDC memory(dc);
-        ScopedSelectObject select(memory.get(), skin_);
+        ScopedSelectObject select(memory.get(), skin_.get());
         BitBlt(dc, 0, 0, client_.right, client_.bottom, memory.get(), 0,
                expanded_ ? 0 : collapseHeight_, SRCCOPY);
     }
-    if (!statusFont_) statusFont_ = createStatusFont("Arial", 10, false, false);
+    if (!statusFont_) statusFont_.reset(createStatusFont("Arial", 10, false, false));
     {
-        ScopedSelectObject font(dc, statusFont_);
+        ScopedSelectObject font(dc, statusFont_.get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(0, 0, 0));
         for (int pane = 0; pane < kStatusPaneCount; ++pane) {
@@ -116,7 +111,6 @@ void CSkinDialog::paintSkin() {
             DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE);
         }
     }
-    EndPaint(window(), &ps);
 }
 
 INT_PTR CSkinDialog::onSkinMessage(UINT message, WPARAM, LPARAM lParam, bool& handled) {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/win32/scoped_gdi.h"
 #include "platform/win32/ui/dialog.h"
 #include "ui/main_layout.h"
 #include "ui/win32/bitmap_btn.h"
@@ -17,7 +18,6 @@ namespace kivro::win32 {
 class CSkinDialog : public Dialog {
   public:
     CSkinDialog(int templateId, int skinBitmapId, HINSTANCE module = GetModuleHandleA(nullptr));
-    ~CSkinDialog() override;
 
     // A pane outside 0..5 is refused (false). With redraw the pane's rectangle is repainted.
     bool setStatusText(int pane, const std::string& text, bool redraw);
@@ -41,7 +41,7 @@ class CSkinDialog : public Dialog {
     void toggleExpanded(bool autoPlayOn);
     // Paint, erase, size and owner-draw messages; FALSE for the others.
     INT_PTR onSkinMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
-    HBITMAP skin() const { return skin_; }
+    HBITMAP skin() const { return skin_.get(); }
     void paintSkin();
 
   private:
@@ -51,9 +51,9 @@ class CSkinDialog : public Dialog {
     CBitmapBtn showHint_;
     CBitmapBtn collapse_;
     StatusPanes panes_;
-    HBITMAP skin_ = nullptr;
+    ScopedGdiObject<HBITMAP> skin_;
     RECT client_{};
-    HFONT statusFont_ = nullptr;
+    ScopedGdiObject<HFONT> statusFont_;
     bool expanded_ = true;
     int collapseHeight_ = kCollapseHeight;
 };

@@ -8,6 +8,7 @@
 
 #include "app/play_loop.h"
 #include "app/recalibration.h"
+#include "app/win32/board_feed.h"
 #include "app/win32/talvex_dlg.h"
 #include "engine/engine.h"
 #include "imaging/imaging_context.h"
@@ -21,7 +22,6 @@
 #include "platform/win32/window_timers_win32.h"
 #include "screen/game_screen.h"
 #include "screen/play_flags.h"
-#include "ui/win32/board_feed.h"
 
 namespace kivro::win32 {
 
@@ -99,7 +99,8 @@ bool CTalvexApp::initInstance() {
                                                    windows, settings, inputs, flags);
             loop = made.get();
             // The one pane nothing else writes says why the glyph file was not taken.
-            if (!recalibration.problem.empty()) view.setStatusText(4, recalibration.problem, true);
+            if (!recalibration.problem.empty())
+                view.setStatusText(PANE_RECALIBRATION, recalibration.problem, true);
             return std::make_unique<PlayLoopController>(std::move(made), screen);
         },
         CProgramOptions::Actions{

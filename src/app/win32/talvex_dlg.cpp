@@ -2,7 +2,9 @@
 
 #include <mmsystem.h>
 
+#include "app/play_loop.h"  // the main window's timer ids, the loop's and its own
 #include "app/win32/about_dlg.h"
+#include "platform/win32/scoped_gdi.h"
 #include "platform/win32/window_handle_win32.h"
 #include "resources/resource_ids.h"
 
@@ -31,17 +33,14 @@ CTalvexDlg::CTalvexDlg(Services services, HINSTANCE module)
       support_(services_.urls),
       view_(*this),
       tray_(services_.tray) {
-    icon_ = loadIcon(module, IDI_KIVRO, GetSystemMetrics(SM_CXICON));
-    smallIcon_ = loadIcon(module, IDI_KIVRO, GetSystemMetrics(SM_CXSMICON));
+    icon_.reset(loadIcon(module, IDI_KIVRO, GetSystemMetrics(SM_CXICON)));
+    smallIcon_.reset(loadIcon(module, IDI_KIVRO, GetSystemMetrics(SM_CXSMICON)));
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
-    query_ = RegisterWindowMessageA("21Kivro.Query");
+    query_ = RegisterWindowMessageA(kQueryMessageName);
 }
 
 CTalvexDlg::~CTalvexDlg() {
     controller_.reset();
-    for (HICON icon : {icon_, smallIcon_, playIcon_, folderIcon_}) {
-        if (icon) DestroyIcon(icon);
-    }
 }
 
 void CTalvexDlg::placeTopRight() {
@@ -64,9 +63,9 @@ void CTalvexDlg::layout() {
     for (const auto& p : places) {
         MoveWindow(item(p.id), p.at.x, p.at.y, kButtonWidth, kButtonHeight, TRUE);
     }
-    HDC screen = GetDC(nullptr);
-    const int dpiSum = GetDeviceCaps(screen, LOGPIXELSX) + GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const ScopedGetDC screen(nullptr);
+    const int dpiSum =
+        GetDeviceCaps(screen.get(), LOGPIXELSX) + GetDeviceCaps(screen.get(), LOGPIXELSY);
     BITMAP skinInfo{};
     if (skin()) GetObjectA(skin(), sizeof skinInfo, &skinInfo);
     if (auto size = highDpiWindowSize(dpiSum, {skinInfo.bmWidth, skinInfo.bmHeight})) {
@@ -106,13 +105,13 @@ void CTalvexDlg::layout() {
 
 void CTalvexDlg::onInitDialog() {
     initSkin();
-    SendMessageA(window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageA(window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    SendMessageA(window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+    SendMessageA(window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
     display_.setFeed(services_.displayFeed);
     display_.bind(item(IDC_DISPLAY));
-    playIcon_ = loadIcon(module(), IDI_PLAY_SOUND, 16);
-    folderIcon_ = loadIcon(module(), IDI_OPEN_FOLDER, 16);
-    tray_.fill(window(), smallIcon_ ? smallIcon_ : icon_, "21 Kivro");
+    playIcon_.reset(loadIcon(module(), IDI_PLAY_SOUND, 16));
+    folderIcon_.reset(loadIcon(module(), IDI_OPEN_FOLDER, 16));
+    tray_.fill(window(), smallIcon_ ? smallIcon_.get() : icon_.get(), "21 Kivro");
     layout();
     placeTopRight();
     // Enter presses Show Hint (the picture buttons are owner-drawn, so the dialog would not find
@@ -146,12 +145,12 @@ void CTalvexDlg::onTrayCallback(WPARAM id, LPARAM event) {
         POINT at{};
         GetCursorPos(&at);
         SetForegroundWindow(window());
-        HMENU menu = LoadMenuA(module(), MAKEINTRESOURCEA(IDR_TRAYMENU));
+        const ScopedMenu menu(LoadMenuA(module(), MAKEINTRESOURCEA(IDR_TRAYMENU)));
         if (!menu) return;
-        TrackPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN,
-                       at.x, at.y, 0, window(), nullptr);
+        TrackPopupMenu(GetSubMenu(menu.get(), 0),
+                       TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN, at.x, at.y, 0, window(),
+                       nullptr);
         PostMessageA(window(), WM_NULL, 0, 0);
-        DestroyMenu(menu);
     } else if (event == WM_LBUTTONDBLCLK) {
         restoreFromTray();
         SetForegroundWindow(window());
@@ -159,8 +158,8 @@ void CTalvexDlg::onTrayCallback(WPARAM id, LPARAM event) {
 }
 
 void CTalvexDlg::runOptions() {
-    CProgramOptions options(services_.settings, services_.options, playIcon_, folderIcon_,
-                            module());
+    CProgramOptions options(services_.settings, services_.options, playIcon_.get(),
+                            folderIcon_.get(), module());
     if (options.runModal(window()) == IDOK && controller_) controller_->onOptionsConfirmed();
 }
 
@@ -230,15 +229,14 @@ void CTalvexDlg::onCommand(int id) {
 }
 
 void CTalvexDlg::paintIcon() {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window(), &ps);
+    const ScopedPaint paint(window());
+    HDC dc = paint.dc();
     SendMessageA(window(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     RECT client{};
     GetClientRect(window(), &client);
     const int cx = GetSystemMetrics(SM_CXICON);
     const int cy = GetSystemMetrics(SM_CYICON);
-    DrawIcon(dc, (client.right - cx + 1) / 2, (client.bottom - cy + 1) / 2, icon_);
-    EndPaint(window(), &ps);
+    DrawIcon(dc, (client.right - cx + 1) / 2, (client.bottom - cy + 1) / 2, icon_.get());
 }
 
 INT_PTR CTalvexDlg::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -265,10 +263,10 @@ INT_PTR CTalvexDlg::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_QUERYDRAGICON:
-            return result(reinterpret_cast<LRESULT>(icon_));
+            return result(reinterpret_cast<LRESULT>(icon_.get()));
         case WM_TIMER:
-            if (wParam == kHideToTrayTimer) {
-                KillTimer(window(), kHideToTrayTimer);
+            if (wParam == IDT_HIDE_TO_TRAY) {
+                KillTimer(window(), IDT_HIDE_TO_TRAY);
                 hideToTray();
                 return TRUE;
             }
@@ -276,7 +274,7 @@ INT_PTR CTalvexDlg::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_MINIMIZE && services_.settings.minimizeToTray) {
-                SetTimer(window(), kHideToTrayTimer, kHideToTrayMs, nullptr);
+                SetTimer(window(), IDT_HIDE_TO_TRAY, kHideToTrayMs, nullptr);
             }
             return FALSE;
         case WM_CLOSE:

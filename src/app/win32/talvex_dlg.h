@@ -12,9 +12,11 @@
 #include <string>
 
 #include "app/main_view.h"
+#include "app/main_window_query.h"
 #include "app/win32/main_controller.h"
 #include "app/win32/skin_dialog.h"
 #include "app/win32/tray_icon.h"
+#include "platform/win32/scoped_gdi.h"
 #include "settings/app_settings.h"
 #include "ui/support.h"
 #include "ui/win32/kivro_display.h"
@@ -93,24 +95,20 @@ class CTalvexDlg : public CSkinDialog {
     TrayIcon tray_;
     KivroDisplay display_;
     std::unique_ptr<MainController> controller_;
-    HICON icon_ = nullptr;
-    HICON smallIcon_ = nullptr;
-    HICON playIcon_ = nullptr;
-    HICON folderIcon_ = nullptr;
+    ScopedIcon icon_;
+    ScopedIcon smallIcon_;
+    ScopedIcon playIcon_;
+    ScopedIcon folderIcon_;
     UINT taskbarCreated_ = 0;
     UINT query_ = 0;
     bool hiddenInTray_ = false;
 };
 
-inline constexpr int kQueryAverage21s = 16;
-inline constexpr int kQueryBest21s = 17;
-inline constexpr int kQueryAutoPlayOn = 18;
 // What the query message answers for an item; nothing for an unknown one.
 std::optional<std::string> queryAnswer(const StatusPanes& panes, const MainController* controller,
                                        int item);
 
-// The timer that hides the minimised window in the tray, and its delay.
-inline constexpr UINT_PTR kHideToTrayTimer = 103;
+// The delay after which the minimised window hides in the tray (timer IDT_HIDE_TO_TRAY).
 inline constexpr UINT kHideToTrayMs = 100;
 
 }  // namespace kivro::win32

@@ -4,7 +4,52 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace kivro::win32 {
+
+// An owned handle, freed by Free when it is replaced and when its owner goes away. Members that
+// are made after their window (fonts, icons) start empty and are reset once made.
+template <typename T, typename Free>
+class OwnedHandle {
+  public:
+    OwnedHandle() = default;
+    explicit OwnedHandle(T handle) : handle_(handle) {}
+    ~OwnedHandle() { reset(); }
+    OwnedHandle(OwnedHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    OwnedHandle& operator=(OwnedHandle&& other) noexcept {
+        if (this != &other) reset(std::exchange(other.handle_, nullptr));
+        return *this;
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+
+    void reset(T handle = nullptr) {
+        if (handle_ && handle_ != handle) Free{}(handle_);
+        handle_ = handle;
+    }
+    T get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+  private:
+    T handle_ = nullptr;
+};
+
+struct FreeGdiObject {
+    void operator()(HGDIOBJ object) const { DeleteObject(object); }
+};
+struct FreeIcon {
+    void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+struct FreeMenu {
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
+
+// A bitmap, brush, pen or font, deleted with DeleteObject.
+template <typename T>
+using ScopedGdiObject = OwnedHandle<T, FreeGdiObject>;
+using ScopedIcon = OwnedHandle<HICON, FreeIcon>;
+using ScopedMenu = OwnedHandle<HMENU, FreeMenu>;
 
 // A device context of a window, taken with `Get` and given back with ReleaseDC.
 template <HDC(WINAPI* Get)(HWND)>
@@ -43,20 +88,18 @@ class ScopedCompatibleDC {
     HDC dc_;
 };
 
-// A bitmap, brush, pen or font, deleted with DeleteObject.
-template <typename T>
-class ScopedGdiObject {
+// BeginPaint / EndPaint around one WM_PAINT.
+class ScopedPaint {
   public:
-    explicit ScopedGdiObject(T object) : object_(object) {}
-    ~ScopedGdiObject() {
-        if (object_) DeleteObject(object_);
-    }
-    ScopedGdiObject(const ScopedGdiObject&) = delete;
-    ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
-    T get() const { return object_; }
+    explicit ScopedPaint(HWND window) : window_(window) { BeginPaint(window_, &paint_); }
+    ~ScopedPaint() { EndPaint(window_, &paint_); }
+    ScopedPaint(const ScopedPaint&) = delete;
+    ScopedPaint& operator=(const ScopedPaint&) = delete;
+    HDC dc() const { return paint_.hdc; }
 
   private:
-    T object_;
+    HWND window_;
+    PAINTSTRUCT paint_{};
 };
 
 // SelectObject for the scope; the previous object is selected back at its end (so the selected

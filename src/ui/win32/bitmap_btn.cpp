@@ -9,14 +9,6 @@ namespace kivro::win32 {
 CBitmapBtn::~CBitmapBtn() {
     if (window() && GetCapture() == window()) ReleaseCapture();
     detach();
-    deleteLooks();
-}
-
-void CBitmapBtn::deleteLooks() {
-    for (HBITMAP& b : looks_) {
-        if (b) DeleteObject(b);
-        b = nullptr;
-    }
 }
 
 bool CBitmapBtn::bind(HWND button) {
@@ -33,10 +25,9 @@ bool CBitmapBtn::bind(HWND button) {
 }
 
 void CBitmapBtn::loadBitmaps(HINSTANCE module, const ButtonFaces& faces) {
-    deleteLooks();
     const int ids[4] = {faces.normal, faces.hover, faces.pressed, faces.disabled};
     for (size_t i = 0; i < 4; ++i)
-        looks_[i] = LoadBitmapA(module, MAKEINTRESOURCEA(ids[i]));
+        looks_[i].reset(LoadBitmapA(module, MAKEINTRESOURCEA(ids[i])));
     hover_ = false;
     if (window() && GetCapture() == window()) ReleaseCapture();
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "platform/win32/scoped_gdi.h"
 #include "platform/win32/ui/subclass.h"
 #include "ui/main_layout.h"
 
@@ -31,16 +32,15 @@ class CBitmapBtn : public Subclass {
     bool hover() const { return hover_; }
     // The look drawItem would choose for an item state.
     ButtonLook lookFor(UINT itemState) const;
-    HBITMAP look(ButtonLook which) const { return looks_[static_cast<size_t>(which)]; }
+    HBITMAP look(ButtonLook which) const { return looks_[static_cast<size_t>(which)].get(); }
 
   protected:
     LRESULT onSubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
-    void deleteLooks();
     void onMouseMove(WPARAM keys, LPARAM position);
     bool hover_ = false;
-    std::array<HBITMAP, 4> looks_{};
+    std::array<ScopedGdiObject<HBITMAP>, 4> looks_{};
     HCURSOR handCursor_ = nullptr;  // shared system cursor: never destroyed
 };
 

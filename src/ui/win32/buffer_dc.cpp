@@ -2,32 +2,24 @@
 
 namespace kivro::win32 {
 
-CBufferDC::CBufferDC(HWND window) : window_(window) {
-    BeginPaint(window_, &paint_);
-    if (!paint_.hdc) return;
-    GetClientRect(window_, &client_);
+CBufferDC::CBufferDC(HWND window) : paint_(window) {
+    if (!paint_.dc()) return;
+    GetClientRect(window, &client_);
     const int w = client_.right - client_.left;
     const int h = client_.bottom - client_.top;
     if (w <= 0 || h <= 0) return;
-    memory_ = CreateCompatibleDC(paint_.hdc);
-    bitmap_ = memory_ ? CreateCompatibleBitmap(paint_.hdc, w, h) : nullptr;
-    if (!bitmap_) {
-        if (memory_) DeleteDC(memory_);
-        memory_ = nullptr;
-        return;
-    }
-    replaced_ = SelectObject(memory_, bitmap_);
+    memory_.emplace(paint_.dc());
+    if (!memory_->get()) return;
+    bitmap_.reset(CreateCompatibleBitmap(paint_.dc(), w, h));
+    if (!bitmap_) return;
+    selected_.emplace(memory_->get(), bitmap_.get());
+    if (!selected_->ok()) selected_.reset();
 }
 
 CBufferDC::~CBufferDC() {
-    if (memory_) {
-        BitBlt(paint_.hdc, client_.left, client_.top, client_.right - client_.left,
-               client_.bottom - client_.top, memory_, 0, 0, SRCCOPY);
-        SelectObject(memory_, replaced_);
-        DeleteObject(bitmap_);
-        DeleteDC(memory_);
-    }
-    EndPaint(window_, &paint_);
+    if (!selected_) return;
+    BitBlt(paint_.dc(), client_.left, client_.top, client_.right - client_.left,
+           client_.bottom - client_.top, memory_->get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace kivro::win32

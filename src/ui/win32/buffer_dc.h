@@ -5,26 +5,31 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "platform/win32/scoped_gdi.h"
+
 namespace kivro::win32 {
 
 class CBufferDC {
   public:
     explicit CBufferDC(HWND window);
+    // Copies the drawing to the window; the members then give back the bitmap, the off-screen
+    // context and the paint, in that order.
     ~CBufferDC();
     CBufferDC(const CBufferDC&) = delete;
     CBufferDC& operator=(const CBufferDC&) = delete;
 
     // Where to draw: the off-screen context (the window's own when none could be made).
-    HDC dc() const { return memory_ ? memory_ : paint_.hdc; }
+    HDC dc() const { return selected_ ? memory_->get() : paint_.dc(); }
     const RECT& clientRect() const { return client_; }
 
   private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
+    ScopedPaint paint_;
     RECT client_{};
-    HDC memory_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ replaced_ = nullptr;
+    std::optional<ScopedCompatibleDC> memory_;
+    ScopedGdiObject<HBITMAP> bitmap_;
+    std::optional<ScopedSelectObject> selected_;  // the bitmap in the off-screen context
 };
 
 }  // namespace kivro::win32

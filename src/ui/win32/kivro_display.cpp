@@ -10,15 +10,14 @@ namespace kivro::win32 {
 
 KivroDisplay::~KivroDisplay() {
     detach();
-    if (font_) DeleteObject(font_);
 }
 
 bool KivroDisplay::bind(HWND control) {
     // A small bold face reads well in white on the dark panel (a memory context's own font is
     // the large system font).
     if (!font_) {
-        font_ = CreateFontA(-13, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
-                            PROOF_QUALITY, 0, "Arial");
+        font_.reset(CreateFontA(-13, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                                PROOF_QUALITY, 0, "Arial"));
     }
     return attach(control);
 }
@@ -46,7 +45,7 @@ void KivroDisplay::paint() {
     if (!feed_.texts) return;
     const std::vector<Text> texts = feed_.texts();
     if (texts.empty()) return;
-    ScopedSelectObject font(dc, font_);
+    ScopedSelectObject font(dc, font_.get());
     SetTextColor(dc, RGB(255, 255, 255));
     SetBkMode(dc, TRANSPARENT);
     for (const Text& t : texts) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/bitmap.h"
+#include "platform/win32/scoped_gdi.h"
 #include "platform/win32/ui/subclass.h"
 
 namespace kivro::win32 {
@@ -46,7 +47,7 @@ class KivroDisplay : public Subclass {
   private:
     void paint();
     Feed feed_;
-    HFONT font_ = nullptr;
+    ScopedGdiObject<HFONT> font_;
     int paints_ = 0;
 };
 

@@ -27,7 +27,7 @@ void CProgramOptions::init() {
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     }
     HWND slider = item(IDC_SPEED_SLIDER);
-    SendMessageA(slider, TBM_SETRANGE, FALSE, MAKELPARAM(kSpeedMin, kSpeedMax));
+    SendMessageA(slider, TBM_SETRANGE, FALSE, MAKELPARAM(kMinPlaySpeed, kMaxPlaySpeed));
     SendMessageA(slider, TBM_SETTICFREQ, 1, 0);
     SendMessageA(item(IDC_BROWSE_SOUND), BM_SETIMAGE, IMAGE_ICON,
                  reinterpret_cast<LPARAM>(folderIcon_));

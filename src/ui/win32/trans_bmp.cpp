@@ -5,22 +5,9 @@
 
 namespace kivro::win32 {
 
-CTransBmp& CTransBmp::operator=(CTransBmp&& other) noexcept {
-    if (this != &other) {
-        reset(other.bitmap_);
-        other.bitmap_ = nullptr;
-    }
-    return *this;
-}
-
-void CTransBmp::reset(HBITMAP bitmap) {
-    if (bitmap_ && bitmap_ != bitmap) DeleteObject(bitmap_);
-    bitmap_ = bitmap;
-}
-
 bool CTransBmp::load(HINSTANCE module, int id) {
     reset(LoadBitmapA(module, MAKEINTRESOURCEA(id)));
-    return bitmap_ != nullptr;
+    return static_cast<bool>(bitmap_);
 }
 
 bool CTransBmp::fromPicture(HDC like, const Bitmap& picture) {
@@ -37,7 +24,7 @@ bool CTransBmp::fromPicture(HDC like, const Bitmap& picture) {
 
 SIZE CTransBmp::size() const {
     BITMAP info{};
-    if (!bitmap_ || !GetObjectA(bitmap_, sizeof info, &info)) return SIZE{0, 0};
+    if (!bitmap_ || !GetObjectA(bitmap_.get(), sizeof info, &info)) return SIZE{0, 0};
     return SIZE{info.bmWidth, info.bmHeight};
 }
 
@@ -48,7 +35,7 @@ HBITMAP CTransBmp::createMask(HDC dc) const {
     if (!mask) return nullptr;
     ScopedCompatibleDC source(dc);
     ScopedCompatibleDC target(dc);
-    ScopedSelectObject sourceBitmap(source.get(), bitmap_);
+    ScopedSelectObject sourceBitmap(source.get(), bitmap_.get());
     ScopedSelectObject targetBitmap(target.get(), mask);
     // Colour to monochrome: pixels of the source's background colour become 1.
     SetBkColor(source.get(), RGB(255, 255, 255));

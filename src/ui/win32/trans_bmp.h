@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "base/bitmap.h"
+#include "platform/win32/scoped_gdi.h"
 
 namespace kivro::win32 {
 
@@ -12,20 +13,15 @@ class CTransBmp {
   public:
     CTransBmp() = default;
     explicit CTransBmp(HBITMAP bitmap) : bitmap_(bitmap) {}
-    ~CTransBmp() { reset(); }
-    CTransBmp(const CTransBmp&) = delete;
-    CTransBmp& operator=(const CTransBmp&) = delete;
-    CTransBmp(CTransBmp&& other) noexcept : bitmap_(other.bitmap_) { other.bitmap_ = nullptr; }
-    CTransBmp& operator=(CTransBmp&& other) noexcept;
 
     // Takes over a bitmap (deleting the one held).
-    void reset(HBITMAP bitmap = nullptr);
+    void reset(HBITMAP bitmap = nullptr) { bitmap_.reset(bitmap); }
     // A bitmap resource of the program; false when there is none with this id.
     bool load(HINSTANCE module, int id);
     // A device-dependent copy of a picture for drawing on `like`.
     bool fromPicture(HDC like, const Bitmap& picture);
-    HBITMAP handle() const { return bitmap_; }
-    explicit operator bool() const { return bitmap_ != nullptr; }
+    HBITMAP handle() const { return bitmap_.get(); }
+    explicit operator bool() const { return static_cast<bool>(bitmap_); }
 
     // (width, height); (0, 0) without a bitmap.
     SIZE size() const;
@@ -36,7 +32,7 @@ class CTransBmp {
     void stretchDrawTransparent(HDC dc, int x, int y, int width, int height) const;
 
   private:
-    HBITMAP bitmap_ = nullptr;
+    ScopedGdiObject<HBITMAP> bitmap_;
 };
 
 }  // namespace kivro::win32

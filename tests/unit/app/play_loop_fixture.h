@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/main_view.h"
+#include "app/main_window_query.h"
 #include "app/play_loop.h"
 #include "engine/engine.h"
 #include "platform/fake/desktop.h"
@@ -100,9 +101,8 @@ class ScriptedScreen : public PlayScreen {
 class RecordingView : public MainView, private fake::WindowHandler {
   public:
     explicit RecordingView(fake::Desktop& desktop) : desktop_(desktop) {
-        window_ = desktop.createWindow({"#32770", "21 Kivro 5.1 - Pogo version", kWsVisible,
-                                        Rect{1600, 0, 1827, 328}, rgb(0, 0, 0)},
-                                       this);
+        window_ = desktop.createWindow(
+            {"#32770", kMainWindowTitle, kWsVisible, Rect{1600, 0, 1827, 328}, rgb(0, 0, 0)}, this);
     }
     ~RecordingView() override { desktop_.destroyWindow(window_); }
     void route(PlayLoop* loop) { loop_ = loop; }

@@ -115,7 +115,7 @@ TEST(PlayLoopToggle, NoGameChangesNothing) {
     LoopWorld w;
     w.loop.startUp();
     w.screen.located = w.screen.searchSucceeds = false;
-    w.loop.onCommand(IDC_AUTOPLAY);
+    w.loop.onCommand(IDC_AUTOPLAY_BTN);
     EXPECT_FALSE(w.flags.autoPlayOn);
     EXPECT_TRUE(w.view.looks.empty());
     EXPECT_EQ(w.desktop.cursor(), (Point{700, 500}));
@@ -132,7 +132,7 @@ TEST(PlayLoopToggle, OnStepsWaitForTheEngineAndPlayEachCard) {
     w.loop.startUp();
     w.screen.foreground = false;
     const uint32_t on = w.now();
-    w.loop.onCommand(IDC_AUTOPLAY);
+    w.loop.onCommand(IDC_AUTOPLAY_BTN);
     EXPECT_TRUE(w.flags.autoPlayOn);
     EXPECT_EQ(w.view.looks, std::vector<bool>{true});
     EXPECT_EQ(w.desktop.cursor(), (Point{700, 475}));
@@ -157,7 +157,7 @@ TEST(PlayLoopToggle, OnStepsWaitForTheEngineAndPlayEachCard) {
     EXPECT_EQ(w.screen.playedCount(kMoveDropCard), static_cast<int>(drops.size()));
     EXPECT_EQ(w.view.panes[PANE_STATUS], w.engine.thinking() ? "Thinking..." : "Playing...");
 
-    w.loop.onCommand(IDC_AUTOPLAY);
+    w.loop.onCommand(IDC_AUTOPLAY_BTN);
     EXPECT_FALSE(w.flags.autoPlayOn);
     EXPECT_EQ(w.view.looks, (std::vector<bool>{true, false}));
     const size_t played = w.screen.played.size();
@@ -230,7 +230,7 @@ TEST(PlayLoopHints, ShowHintWaitsForTheRunAndShowsTheDrop) {
     LoopWorld w;
     w.loop.startUp();
     w.settings.alwaysHint = false;
-    w.loop.onCommand(IDC_SHOW_HINT);
+    w.loop.onCommand(IDC_SHOWHINT_BTN);
     EXPECT_TRUE(w.view.hints.empty());
     w.desktop.runFor(240);
     EXPECT_TRUE(w.view.hints.empty());
@@ -268,7 +268,7 @@ TEST(PlayLoopHints, PlayHintOnAThinkingPositionPlaysOneCardAndStops) {
     LoopWorld w;
     w.dealOnDrop();
     w.loop.startUp();
-    w.loop.onCommand(IDC_PLAY_HINT);
+    w.loop.onCommand(IDC_PLAYHINT_BTN);
     EXPECT_TRUE(w.flags.autoPlayOn);
     EXPECT_TRUE(w.flags.playOneHint);
     EXPECT_EQ(w.desktop.cursor(), (Point{700, 500}));  // the cursor stays
@@ -541,26 +541,26 @@ TEST(PlayLoopStatistics, EachGameCountedOnceAndReArmedOnlyByThePlayScreen) {
         w.loop.monitorCycle();
     };
     read(kPlayText, SCREEN_PLAY, 9);
-    read(kGameOverText, SCREEN_STAR, 9);
-    read(kGameOverText, SCREEN_STAR, 9);
+    read(kGameOverText, SCREEN_RESULTS, 9);
+    read(kGameOverText, SCREEN_RESULTS, 9);
     EXPECT_EQ(w.loop.statistics().games, 1);
     // Results -> the page alone -> an overlay -> the lobby with its star and NEXT.
     read(kTransitionText, SCREEN_PAGE, 9);
     read(stateText({Element::ContinueGame}), SCREEN_OVERLAY, 9);
-    read(stateText({Element::LobbyPanelBar, Element::Next, Element::Star}), SCREEN_PANEL, 9);
+    read(stateText({Element::LobbyPanelBar, Element::Next, Element::Star}), SCREEN_LOBBY, 9);
     EXPECT_EQ(w.loop.statistics().games, 1);
     // The play screen seen behind another window does not re-arm either.
     w.screen.foreground = false;
     read(kTransitionText, SCREEN_PLAY, 0);
     w.screen.foreground = true;
-    read(kGameOverText, SCREEN_STAR, 0);
+    read(kGameOverText, SCREEN_RESULTS, 0);
     EXPECT_EQ(w.loop.statistics().games, 1);
     read(kTransitionText, SCREEN_PLAY, 0);
-    read(kGameOverText, SCREEN_STAR, 0);  // a game without 21s
+    read(kGameOverText, SCREEN_RESULTS, 0);  // a game without 21s
     read(kPlayText, SCREEN_PLAY, 18);
-    read(kGameOverText, SCREEN_STAR, 18);  // a perfect game
+    read(kGameOverText, SCREEN_RESULTS, 18);  // a perfect game
     read(kPlayText, SCREEN_PLAY, 4);
-    read(kGameOverText, SCREEN_STAR, 4);
+    read(kGameOverText, SCREEN_RESULTS, 4);
     const GameStatistics& s = w.loop.statistics();
     EXPECT_EQ(s.games, 4);
     EXPECT_EQ(s.gamesWithout21s, 1);
@@ -586,7 +586,7 @@ TEST(PlayLoopStatistics, AGameWithoutTwentyOnesLeavesAverageAndBest) {
 
 TEST(PlayLoopCommands, OnlyTheLoopsIdsAreTaken) {
     LoopWorld w;
-    EXPECT_TRUE(w.loop.onCommand(IDC_TEST));
+    EXPECT_TRUE(w.loop.onCommand(IDC_TEST_BTN));
     EXPECT_FALSE(w.loop.onCommand(1006));
     EXPECT_FALSE(w.loop.onTimer(IDT_HIDE_TO_TRAY));
     EXPECT_FALSE(w.loop.onTimer(111));

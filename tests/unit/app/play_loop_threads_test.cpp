@@ -63,7 +63,7 @@ TEST(PlayLoopThreads, AutoPlayPlaysCardsFromRealWorkers) {
     w.loop.toggleAutoPlay();
     const int drops = w.screen.playedCount(kMoveDropCard);
     const uint32_t off = w.now();
-    ASSERT_TRUE(runUntil(w, [&] { return w.now() - off >= 5 * kStepUnitMs; }));
+    ASSERT_TRUE(runUntil(w, [&] { return w.now() - off >= 5 * kPlaySpeedStepMs; }));
     EXPECT_EQ(w.screen.playedCount(kMoveDropCard), drops);
     EXPECT_FALSE(w.engine.thinking());
     EXPECT_TRUE(w.loop.state().readyForStep);

@@ -109,8 +109,8 @@ TEST_F(EntryTest, ScreenElementsAreAnsweredFirst) {
     EXPECT_EQ(runsStarted, 2);
 
     // While a run lasts the text passed in is still answered, the snapshot stays frozen.
-    EXPECT_EQ(engine().nextMoves(stateText({Element::Unused2, Element::CardPlaceable})),
-              click(Element::Unused2));
+    EXPECT_EQ(engine().nextMoves(stateText({Element::NextOnResults, Element::CardPlaceable})),
+              click(Element::NextOnResults));
     EXPECT_TRUE(engine().thinking());
     finishRun();
 }
@@ -144,7 +144,7 @@ TEST_F(EntryTest, NotReadyMeansNoRun) {
     // Play screen, known hand card, but the card cannot be placed yet (CardPlaceable not shown).
     EXPECT_EQ(engine().nextMoves(stateText({Element::DiscardBar})), MoveList{});
     // Another screen.
-    inputs.screenNumber = SCREEN_PANEL;
+    inputs.screenNumber = SCREEN_LOBBY;
     EXPECT_EQ(engine().nextMoves(stateText({Element::CardPlaceable})), MoveList{});
     // An unrecognised hand card.
     inputs.screenNumber = SCREEN_PLAY;

@@ -1,9 +1,14 @@
 // The game search pass: the rotation of search areas, the square around the last anchor, the
-// screens and their origins, the fallback screens, a resized window, a held mouse button, and a
-// game lost and found again.
+// screens and their origins, a recalibrated anchor, the fallback screens, a resized window, a
+// held mouse button, and a game lost and found again.
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "../settings/temp_folder.h"
+#include "imaging/image_files.h"
+#include "screen/reader_setup.h"
 #include "screen_world.h"
 #include "sim/screen_art.h"
 #include "sim/sim_driver.h"
@@ -24,8 +29,8 @@ TEST(AreaSearch, SixAreasInRotationWhileNotLocated) {
     for (int round = 0; round < 2; ++round)
         for (int phase = 1; phase <= 6; ++phase) {
             EXPECT_FALSE(w.screen.findGame());
-            EXPECT_EQ(w.screen.searchPhase(), phase);
-            EXPECT_EQ(w.screen.searchRect(), expected[phase - 1]) << "phase " << phase;
+            EXPECT_EQ(w.screen.area().searchPhase(), phase);
+            EXPECT_EQ(w.screen.area().searchRect(), expected[phase - 1]) << "phase " << phase;
         }
 }
 
@@ -42,7 +47,7 @@ TEST(AreaSearch, ThePlayScreenFromItsAnchorThenOnlyTheSquareAroundIt) {
     d.sim().advance(1500);
     ASSERT_TRUE(sim::driveToPlayIdle(d.sim()));
     ASSERT_TRUE(d.w.locate(SCREEN_PLAY));
-    const Point a = d.w.screen.anchorPoint();
+    const Point a = d.w.screen.area().anchorPoint();
     EXPECT_EQ(d.w.screen.getOrigin(), (Point{a.x - 241, a.y + 54}));
     EXPECT_EQ(d.w.screen.getOrigin(), d.b.toWindow(d.sim().truth().origin));
     const Point o = d.w.screen.getOrigin();
@@ -51,10 +56,31 @@ TEST(AreaSearch, ThePlayScreenFromItsAnchorThenOnlyTheSquareAroundIt) {
     EXPECT_EQ(d.w.screen.elementRect(Element::Unused16), (Rect{0, 10, 0, 10}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(d.w.screen.findGame());
-        EXPECT_EQ(d.w.screen.searchPhase(), 7);
-        EXPECT_EQ(d.w.screen.searchRect(), (Rect{a.x - 25, a.y - 25, a.x + 25, a.y + 25}));
+        EXPECT_EQ(d.w.screen.area().searchPhase(), 7);
+        EXPECT_EQ(d.w.screen.area().searchRect(), (Rect{a.x - 25, a.y - 25, a.x + 25, a.y + 25}));
     }
     EXPECT_EQ(d.w.inputs.screenNumber, SCREEN_PLAY);
+}
+
+// A recalibration folder's template takes the place of the built-in one: with the play screen's
+// anchor replaced by a picture the page does not show, the same page no longer reads as the
+// play screen.
+TEST(AreaSearch, ARecalibratedAnchorReplacesTheBuiltInOne) {
+    SimDesk d;
+    d.sim().advance(1500);
+    ASSERT_TRUE(sim::driveToPlayIdle(d.sim()));
+    ASSERT_TRUE(d.w.locate(SCREEN_PLAY)) << "the built-in anchor";
+
+    testing::TempFolder folder;
+    Bitmap foreign(19, 19);
+    foreign.fill(rgb(255, 0, 255));
+    ASSERT_TRUE(writeBmpFile(
+        folder.path() / (std::to_string(resourceId(TemplateId::PlayRing)) + ".bmp"), foreign));
+    ReaderSetup recalibrated(d.w.desktop, d.w.templates, folder.path());
+    for (int pass = 0; pass < 8; ++pass) {
+        recalibrated.screen.readScreenState();
+        EXPECT_NE(recalibrated.screen.screenNumber(), SCREEN_PLAY) << "pass " << pass;
+    }
 }
 
 TEST(AreaSearch, AGameLostFromTheSquareIsSearchedForEverywhereAgain) {
@@ -64,20 +90,20 @@ TEST(AreaSearch, AGameLostFromTheSquareIsSearchedForEverywhereAgain) {
     d.w.flags.autoPlayOn = true;  // no page sizing: without it there is no fallback screen
     d.sim().advance(1500);
     sim::clickArt(d.sim(), sim::kContinueButton);
-    ASSERT_TRUE(d.w.locate(SCREEN_CIRCLE));
+    ASSERT_TRUE(d.w.locate(SCREEN_TITLE));
     ASSERT_TRUE(d.w.screen.findGame());
-    ASSERT_EQ(d.w.screen.searchPhase(), 7);
+    ASSERT_EQ(d.w.screen.area().searchPhase(), 7);
     sim::clickArt(d.sim(), sim::kStartButton);
     ASSERT_EQ(d.sim().stage(), sim::Stage::Lobby);
     EXPECT_FALSE(d.w.screen.findGame()) << "the square around the old anchor";
     int phases = 0;
     while (!d.w.screen.findGame() && phases < 6) {
         ++phases;
-        EXPECT_GE(d.w.screen.searchPhase(), 1);
-        EXPECT_LE(d.w.screen.searchPhase(), 6);
+        EXPECT_GE(d.w.screen.area().searchPhase(), 1);
+        EXPECT_LE(d.w.screen.area().searchPhase(), 6);
     }
     EXPECT_TRUE(d.w.screen.isGameLocated());
-    EXPECT_EQ(d.w.screen.screenNumber(), SCREEN_PANEL);
+    EXPECT_EQ(d.w.screen.screenNumber(), SCREEN_LOBBY);
     EXPECT_EQ(d.w.screen.getOrigin(), d.b.toWindow(d.sim().truth().origin));
 }
 
@@ -90,7 +116,7 @@ TEST(AreaSearch, AResizedWindowIsSearchedByRotationAgain) {
     const Rect r = *d.w.desktop.windowRect(d.b.browser.window());
     d.w.desktop.setWindowRect(d.b.browser.window(), {r.left, r.top, r.right + 1, r.bottom});
     d.w.screen.findGame();
-    EXPECT_NE(d.w.screen.searchPhase(), 7);
+    EXPECT_NE(d.w.screen.area().searchPhase(), 7);
     EXPECT_TRUE(d.w.locate(SCREEN_PLAY)) << "and found again";
 }
 
@@ -100,14 +126,14 @@ TEST(AreaSearch, AHeldButtonKeepsTheLastAnswerAndTakesNoSnapshot) {
     ASSERT_TRUE(sim::driveToPlayIdle(d.sim()));
     ASSERT_TRUE(d.w.locate(SCREEN_PLAY));
     const std::string before = d.w.screen.screenStateText();
-    const int phase = d.w.screen.searchPhase();
+    const int phase = d.w.screen.area().searchPhase();
     const uint8_t* snapshot = d.w.imaging.windowSnapshot().data();
     d.w.desktop.setCursorPos({5, 5});
     d.w.desktop.sendMouse(MouseEvent{0, 0, 0, kMouseLeftDown});
     sim::clickArt(d.sim(), sim::kPlayButton);  // the page changes meanwhile
     EXPECT_TRUE(d.w.screen.findGame());
     EXPECT_EQ(d.w.screen.readScreenState(), before);
-    EXPECT_EQ(d.w.screen.searchPhase(), phase);
+    EXPECT_EQ(d.w.screen.area().searchPhase(), phase);
     EXPECT_EQ(d.w.imaging.windowSnapshot().data(), snapshot);
     d.w.desktop.sendMouse(MouseEvent{0, 0, 0, kMouseLeftUp});
     EXPECT_NE(d.w.screen.readScreenState(), before);
@@ -118,7 +144,7 @@ TEST(AreaSearch, FallbackScreensOnlyInAMeasuredChromeWindow) {
     // overlay hides the icon -> screen 12 at its last place.
     SimDesk d(11);
     EXPECT_TRUE(d.w.locate(SCREEN_PAGE, 3));
-    const Point icon = d.w.screen.homeIconPoint();
+    const Point icon = d.w.screen.area().homeIconPoint();
     EXPECT_EQ(d.w.screen.getOrigin(), icon);
     EXPECT_EQ(icon, d.b.toWindow(d.sim().truth().origin));
     EXPECT_EQ(d.w.screen.readScreenState(), std::string(kElementCount, '.'));
@@ -137,17 +163,17 @@ TEST(AreaSearch, FallbackScreensOnlyInAMeasuredChromeWindow) {
     w.window("MozillaWindowClass", "Firefox", {0, 0, 864, 693}, kWsVisible, &painter);
     for (int i = 0; i < 8; ++i)
         EXPECT_FALSE(w.screen.findGame());
-    EXPECT_TRUE(w.screen.homeIconFound());
+    EXPECT_TRUE(w.screen.area().homeIconFound());
 }
 
 TEST(AreaSearch, AForeignPageInTheMeasuredWindowReadsNothing) {
     // After the game's page was measured, the browser shows another page: screen 12 around a
     // stale icon point, but nothing on it is taken for a button.
     ScreenWorld w;
-    test::PicturePage foreign;
+    PicturePage foreign;
     fake::Browser browser(w.desktop, foreign, {50, 50}, kGamePageSize, "News");
     Bitmap page(kGamePageSize.width, kGamePageSize.height);
-    const Bitmap icon = w.resources.loadBitmap(resourceId(TemplateId::HomeIcon));
+    const Bitmap icon = w.templates.loadBitmap(resourceId(TemplateId::HomeIcon));
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
             page.setPixel(x, y,

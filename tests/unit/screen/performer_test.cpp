@@ -89,14 +89,15 @@ TEST(Performer, PausesBetweenCodesAndAfterNextAndTheLobbyBar) {
         int clicks;
     };
     const Case cases[] = {
-        {{index(Element::Unused2), index(Element::Unused2), index(Element::Unused2)},
+        {{index(Element::NextOnResults), index(Element::NextOnResults),
+          index(Element::NextOnResults)},
          3,
          2 * 903,
          3},
-        {{index(Element::Unused2)}, 10, 0, 1},
+        {{index(Element::NextOnResults)}, 10, 0, 1},
         {{index(Element::Next)}, 1, 1800, 1},
-        {{index(Element::LobbyBar), index(Element::Unused2)}, 1, 2000 + 301, 2},
-        {{kMoveDropCard, index(Element::Unused2)}, 2, 602, 1},  // result (0, 0): no click
+        {{index(Element::LobbyBar), index(Element::NextOnResults)}, 1, 2000 + 301, 2},
+        {{kMoveDropCard, index(Element::NextOnResults)}, 2, 602, 1},  // result (0, 0): no click
     };
     for (const Case& c : cases) {
         Playing p;
@@ -195,7 +196,7 @@ TEST(Performer, ChangesDuringThePauseStopTheRemainingCodes) {
         const WindowHandle timerWindow = p.w.window("Timer", "", {0, 0, 1, 1}, 0, &handler);
         p.w.desktop.setTimer(timerWindow, 1, 100);
         p.result = p.dropPoint(1);
-        p.w.screen.performMoves({index(Element::Unused2), kMoveDropCard, kMoveDropCard});
+        p.w.screen.performMoves({index(Element::NextOnResults), kMoveDropCard, kMoveDropCard});
         EXPECT_EQ(p.presses() - c.userPresses, 1) << c.what;
     }
 }

@@ -109,7 +109,7 @@ TEST(Golden, EveryDocumentedScreenReadsAsTheSimulatorShowedIt) {
         {"05_lobby_star", [&] { sim::clickArt(s, sim::kReturnButton); }},
     };
     ScreenWorld w;
-    test::PicturePage page;
+    PicturePage page;
     fake::Browser browser(w.desktop, page, {200, 100}, kGamePageSize, "Turbo 21");
     const Point offset{browser.frame().left, browser.frame().top};
     int read = 0;
@@ -143,8 +143,9 @@ TEST(Golden, EveryDocumentedScreenReadsAsTheSimulatorShowedIt) {
                 EXPECT_EQ(seen.twentyOnes, t.twentyOnes) << name;
             }
         }
-        if (t.screen == SCREEN_STAR) {
-            EXPECT_EQ(w.screen.elementRect(Element::Next), w.screen.elementRect(Element::Unused2));
+        if (t.screen == SCREEN_RESULTS) {
+            EXPECT_EQ(w.screen.elementRect(Element::Next),
+                      w.screen.elementRect(Element::NextOnResults));
         }
         ++read;
     }
@@ -293,9 +294,9 @@ TEST(Reader, ALobbyWithTheStarAndTheButtonInItsSecondPlaceEndsTheGame) {
                 picture.setPixel(x, y, bars.pixel(x, y));
     }
     ScreenWorld w;
-    test::PicturePage page(std::move(picture));
+    PicturePage page(std::move(picture));
     fake::Browser browser(w.desktop, page, {10, 10}, kGamePageSize, "Turbo 21");
-    ASSERT_TRUE(w.locate(SCREEN_PANEL));
+    ASSERT_TRUE(w.locate(SCREEN_LOBBY));
     const std::string& text = w.screen.screenStateText();
     const Point o2 = w.screen.getOrigin();
     EXPECT_EQ(text[slot(Element::Star)], 'X');
@@ -312,7 +313,7 @@ TEST(Reader, TheLobbyBarLeavesThePanelBarWhereItIs) {
     s.advance(1500);
     sim::clickArt(s, sim::kContinueButton);
     sim::clickArt(s, sim::kStartButton);
-    ASSERT_TRUE(w.locate(SCREEN_PANEL));
+    ASSERT_TRUE(w.locate(SCREEN_LOBBY));
     const Point g = w.screen.getOrigin();
     EXPECT_EQ(w.screen.screenStateText()[slot(Element::LobbyBar)], 'X');
     EXPECT_EQ(w.screen.elementRect(Element::LobbyPanelBar),

@@ -1,37 +1,23 @@
 #pragma once
 // A desktop for the screen reader: the in-process desktop, the game's templates, the engine's
-// record and the play flags, with GameScreen over them; and pages to show in its browsers.
+// record and the play flags, with GameScreen over them (ReaderSetup); and pages to show in its
+// browsers.
 
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "imaging/bmp_folder_resources.h"
-#include "imaging/imaging_context.h"
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
+#include "platform/fake/picture_page.h"
 #include "screen/game_browser.h"
 #include "screen/game_layout.h"
 #include "screen/game_screen.h"
+#include "screen/reader_setup.h"
 #include "sim/sim_page.h"
 
 namespace kivro::test {
-
-// A page showing a fixed picture at its top-left corner (white elsewhere).
-class PicturePage : public PageContent {
-  public:
-    PicturePage() = default;
-    explicit PicturePage(Bitmap picture) : picture_(std::move(picture)) {}
-    void setPicture(Bitmap picture) { picture_ = std::move(picture); }
-    void draw(Bitmap& page) override {
-        for (int y = 0; y < picture_.height() && y < page.height(); ++y)
-            std::memcpy(page.row(y), picture_.row(y),
-                        3 * static_cast<size_t>(std::min(page.width(), picture_.width())));
-    }
-
-  private:
-    Bitmap picture_;
-};
 
 // Paints a picture at a place into a plain window (`at.x` from the right edge when `fromRight`).
 class PaintedWindow : public fake::WindowHandler {
@@ -51,11 +37,12 @@ class PaintedWindow : public fake::WindowHandler {
 
 struct ScreenWorld {
     fake::Desktop desktop{1920, 1080, 1000};
-    BmpFolderResources resources{KIVRO_GAME_TEMPLATES_DIR};
-    ImagingContext imaging{desktop, resources};
-    EngineInputs inputs;
-    PlayFlags flags;
-    GameScreen screen{desktop, imaging, desktop, desktop, inputs, flags};
+    BmpFolderResources templates{KIVRO_GAME_TEMPLATES_DIR};
+    ReaderSetup reader{desktop, templates};
+    ImagingContext& imaging = reader.imaging;
+    EngineInputs& inputs = reader.inputs;
+    PlayFlags& flags = reader.flags;
+    GameScreen& screen = reader.screen;
 
     WindowHandle window(const std::string& className, const std::string& title, Rect rect,
                         uint32_t style = kWsVisible, fake::WindowHandler* handler = nullptr) {

@@ -89,11 +89,11 @@ TEST(WindowChoice, OnceLocatedAWindowIsTakenOnlyWhereTheGameOriginIsNotCovered) 
         w.window("Popup", "Note", {at.x - 20, at.y - 20, at.x + 80, at.y + 80});
     EXPECT_FALSE(w.screen.findGame()) << "refused while covered at the origin";
     EXPECT_EQ(w.screen.gameWindow(), kNoWindow);
-    EXPECT_EQ(w.screen.rememberedWindow(), kNoWindow);
+    EXPECT_EQ(w.screen.window().rememberedWindow(), kNoWindow);
     w.desktop.destroyWindow(cover);
     EXPECT_TRUE(w.locate(SCREEN_PLAY));
     w.screen.findGame();
-    EXPECT_EQ(w.screen.rememberedWindow(), g.b.browser.window());
+    EXPECT_EQ(w.screen.window().rememberedWindow(), g.b.browser.window());
 }
 
 TEST(WindowChoice, ARememberedWindowStaysTheGameUntilClosedHiddenOrMinimised) {
@@ -106,7 +106,7 @@ TEST(WindowChoice, ARememberedWindowStaysTheGameUntilClosedHiddenOrMinimised) {
         ASSERT_TRUE(w.locate(SCREEN_PLAY));
         w.screen.findGame();
         const WindowHandle gw = game->browser.window();
-        ASSERT_EQ(w.screen.rememberedWindow(), gw);
+        ASSERT_EQ(w.screen.window().rememberedWindow(), gw);
         // Another large window on top, covering the game: no anchor shows any more, and the
         // window is still the game window.
         const WindowHandle other = w.window("Notepad", "Notes", {0, 0, 1000, 800});
@@ -126,7 +126,7 @@ TEST(WindowChoice, ARememberedWindowStaysTheGameUntilClosedHiddenOrMinimised) {
                 break;
         }
         EXPECT_FALSE(w.screen.findGame()) << "one pass fails and forgets the window";
-        EXPECT_EQ(w.screen.rememberedWindow(), kNoWindow);
+        EXPECT_EQ(w.screen.window().rememberedWindow(), kNoWindow);
         w.screen.findGame();
         EXPECT_EQ(w.screen.gameWindow(), other) << "then the topmost candidate is tried";
     }
@@ -200,7 +200,7 @@ TEST(BrowserPreparation, ChromeIsSizedToAPageOf848By600) {
         ScreenWorld w;
         SimBrowser b(w.desktop, sim::quietOptions(6), {20, 20}, c.page);
         EXPECT_EQ(pageSizesOverPasses(w, b, 12), c.steps) << c.page.width << " x " << c.page.height;
-        EXPECT_EQ(w.screen.resizedBrowserWindow(), b.browser.window());
+        EXPECT_EQ(w.screen.window().resizedBrowserWindow(), b.browser.window());
     }
 }
 
@@ -209,7 +209,7 @@ TEST(BrowserPreparation, NoSizingWithAutoPlayOnOrBeforeTheHomeIconIsSeen) {
     w.flags.autoPlayOn = true;
     SimBrowser b(w.desktop, sim::quietOptions(6), {20, 20}, {1000, 600});
     EXPECT_EQ(pageSizesOverPasses(w, b, 8).size(), 1u);
-    EXPECT_EQ(w.screen.resizedBrowserWindow(), kNoWindow);
+    EXPECT_EQ(w.screen.window().resizedBrowserWindow(), kNoWindow);
 }
 
 TEST(BrowserPreparation, AMaximisedChromeIsMeasuredButNotSized) {
@@ -217,14 +217,14 @@ TEST(BrowserPreparation, AMaximisedChromeIsMeasuredButNotSized) {
     SimBrowser b(w.desktop, sim::quietOptions(6), {0, 0}, {1000, 600});
     w.desktop.setStyle(b.browser.window(), kWsVisible | kWsMaximize);
     EXPECT_EQ(pageSizesOverPasses(w, b, 8).size(), 1u);
-    EXPECT_EQ(w.screen.resizedBrowserWindow(), b.browser.window());
+    EXPECT_EQ(w.screen.window().resizedBrowserWindow(), b.browser.window());
 }
 
 TEST(BrowserPreparation, SizingGivesUpAfterThreeAttemptsOnOneWindow) {
     // A Chrome window whose page area does not follow it (a size the window cannot reach).
     ScreenWorld w;
     test::PaintedWindow painter;
-    painter.picture = w.resources.loadBitmap(resourceId(TemplateId::HomeIcon));
+    painter.picture = w.templates.loadBitmap(resourceId(TemplateId::HomeIcon));
     painter.at = {38 + 8, 40 + 85};
     painter.fromRight = true;
     const WindowHandle chrome =
@@ -244,7 +244,7 @@ TEST(BrowserPreparation, SizingGivesUpAfterThreeAttemptsOnOneWindow) {
         if (now != last) ++resizes;
         last = now;
     }
-    EXPECT_EQ(w.screen.sizingAttempts(), kMaxSizingAttempts);
+    EXPECT_EQ(w.screen.window().sizingAttempts(), kMaxSizingAttempts);
     EXPECT_LE(resizes, kMaxSizingAttempts);
 }
 

@@ -220,7 +220,7 @@ TEST(Screens, ClicksAtTheReadersRectanglesHitTheirElements) {
                 const sim::SimEvent& e = s.events()[eventsBefore];
                 EXPECT_EQ(e.target, sim::ClickTarget::Element) << "step " << step;
                 // On the lobby NEXT is read on the panel bar, which the page takes as that bar.
-                const Element hit = *element == Element::Next && r.screen == SCREEN_PANEL
+                const Element hit = *element == Element::Next && r.screen == SCREEN_LOBBY
                                         ? Element::LobbyPanelBar
                                         : *element;
                 EXPECT_EQ(e.element, index(hit)) << "step " << step;

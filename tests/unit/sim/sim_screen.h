@@ -8,12 +8,13 @@
 #include <string>
 
 #include "imaging/bmp_folder_resources.h"
-#include "imaging/imaging_context.h"
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
+#include "platform/fake/picture_page.h"
 #include "screen/game_browser.h"
 #include "screen/game_layout.h"
 #include "screen/game_screen.h"
+#include "screen/reader_setup.h"
 #include "sim/simulator.h"
 
 namespace kivro::test {
@@ -41,7 +42,7 @@ class SimScreen {
     // Shows the simulator's page as it is now, in a page area of its size. A browser whose page
     // is not 848 x 600 is shown maximised, which the reader measures but does not resize.
     void capture(const sim::Simulator& s) {
-        page_.picture = s.render();
+        page_.setPicture(s.render());
         const Size size = s.pageSize();
         const fake::BrowserFrame f = browser_.frame();
         desktop_.setWindowRect(browser_.window(), {40, 30, 40 + f.left + size.width + f.right,
@@ -72,23 +73,12 @@ class SimScreen {
     const EngineInputs& inputs() const { return inputs_; }
 
   private:
-    class Page : public PageContent {
-      public:
-        void draw(Bitmap& page) override {
-            for (int y = 0; y < picture.height() && y < page.height(); ++y)
-                std::memcpy(page.row(y), picture.row(y),
-                            3 * static_cast<size_t>(std::min(page.width(), picture.width())));
-        }
-        Bitmap picture;
-    };
-
     fake::Desktop desktop_{1920, 1080};
-    BmpFolderResources resources_{KIVRO_GAME_TEMPLATES_DIR};
-    ImagingContext imaging_{desktop_, resources_};
-    EngineInputs inputs_;
-    PlayFlags flags_;
-    GameScreen screen_{desktop_, imaging_, desktop_, desktop_, inputs_, flags_};
-    Page page_;
+    BmpFolderResources templates_{KIVRO_GAME_TEMPLATES_DIR};
+    ReaderSetup reader_{desktop_, templates_};
+    GameScreen& screen_ = reader_.screen;
+    const EngineInputs& inputs_ = reader_.inputs;
+    PicturePage page_;
     fake::Browser browser_;
 };
 

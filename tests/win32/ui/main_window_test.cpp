@@ -5,11 +5,11 @@
 #include <string>
 
 #include "../gdi_room.h"
+#include "app/win32/board_feed.h"
 #include "base/element.h"
 #include "engine/unseen_deck.h"
 #include "platform/win32/resources_win32.h"
 #include "ui/display_model.h"
-#include "ui/win32/board_feed.h"
 #include "ui_harness.h"
 
 namespace kivro::test {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "resources/resource_ids.h"
+#include "resources/ui_bitmap_sizes.h"
 #include "ui_harness.h"
 
 namespace kivro::test {
@@ -18,14 +19,7 @@ const BITMAPINFOHEADER* storedBitmap(int id) {
 }
 
 TEST(Resources, EveryBitmapWithItsSize) {
-    struct Range {
-        int first, last, width, height, bits;  // bits 0: any depth
-    } ranges[] = {
-        {138, 155, 100, 30, 0}, {156, 156, 227, 328, 0}, {158, 158, 23, 23, 0},
-        {159, 164, 100, 30, 0}, {165, 165, 20, 20, 0},   {182, 185, 9, 9, 0},
-        {186, 211, 11, 12, 4},  {212, 213, 15, 26, 0},
-    };
-    for (const Range& r : ranges) {
+    for (const BitmapSizes& r : kUiBitmapSizes) {
         for (int id = r.first; id <= r.last; ++id) {
             const BITMAPINFOHEADER* h = storedBitmap(id);
             ASSERT_TRUE(h) << id;

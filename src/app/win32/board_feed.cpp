@@ -1,4 +1,4 @@
-#include "ui/win32/board_feed.h"
+#include "app/win32/board_feed.h"
 
 namespace kivro::win32 {
 

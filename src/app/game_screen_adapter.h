@@ -1,0 +1,36 @@
+#pragma once
+// GameScreenAdapter: the program's GameScreen as the play loop's PlayScreen, call for call. A
+// harness that watches the reader (every reading, every move list) derives from it and wraps
+// the calls it watches.
+
+#include <string>
+
+#include "app/play_screen.h"
+#include "screen/game_screen.h"
+
+namespace kivro {
+
+class GameScreenAdapter : public PlayScreen {
+  public:
+    explicit GameScreenAdapter(GameScreen& screen) : screen_(screen) {}
+
+    void setMainWindow(WindowHandle window) override { screen_.setMainWindow(window); }
+    bool findGame() override { return screen_.findGame(); }
+    bool isGameLocated() const override { return screen_.isGameLocated(); }
+    bool hasGameWindow() const override { return screen_.hasGameWindow(); }
+    bool isGameInForeground() const override { return screen_.isGameInForeground(); }
+    bool bringGameToFront() override { return screen_.bringGameToFront(); }
+    bool zoomResetPending() const override { return screen_.zoomResetPending(); }
+    bool displayScalingNot100() const override { return screen_.displayScalingNot100(); }
+    std::string readScreenState() override { return screen_.readScreenState(); }
+    int screenNumber() const override { return screen_.screenNumber(); }
+    bool performMoves(const MoveList& moves) override { return screen_.performMoves(moves); }
+
+  protected:
+    GameScreen& screen() const { return screen_; }
+
+  private:
+    GameScreen& screen_;
+};
+
+}  // namespace kivro
