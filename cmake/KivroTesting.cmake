@@ -34,6 +34,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 target_compile_options(kivro_gtest_pch PRIVATE ${KIVRO_TEST_WARNINGS})
 
+# `kivro_tests` builds every test program and nothing else (no tool, no benchmark): what a
+# sanitizer stage runs.
+add_custom_target(kivro_tests)
+
 # kivro_add_test(NAME SOURCES ... LIBS ... LABELS ...)
 #   Native builds register every test case with CTest; Windows builds register the program once
 #   and run it through the emulator (Wine), with the extra label "wine". The GoogleTest headers
@@ -42,6 +46,7 @@ target_compile_options(kivro_gtest_pch PRIVATE ${KIVRO_TEST_WARNINGS})
 function(kivro_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  add_dependencies(kivro_tests ${name})
   target_link_libraries(${name} PRIVATE kivro_options ${T_LIBS} GTest::gtest GTest::gmock
                                         GTest::gtest_main)
   target_precompile_headers(${name} REUSE_FROM kivro_gtest_pch)

@@ -9,8 +9,13 @@ cd "$(dirname "$0")/.."
 source scripts/env.sh
 scripts/setup.sh
 
-# Each stage's heading says how long the run has taken so far.
-step() { printf '\n== %s (at %d min %02d s)\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
+# Each stage's heading says how long the run has taken so far and how long the stage before took.
+last=0
+step() {
+  printf '\n== %s (at %d min %02d s; the stage before took %d min %02d s)\n' "$*" \
+    $((SECONDS / 60)) $((SECONDS % 60)) $(((SECONDS - last) / 60)) $(((SECONDS - last) % 60))
+  last=$SECONDS
+}
 jobs=$(nproc)
 # The labels whose tests run under ThreadSanitizer: the engine's worker and every other test
 # that starts threads (label "threads"). Only their programs are built for it.
@@ -27,9 +32,11 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs"
 
+# The sanitizer stages build only the programs they run: the tools and benchmarks are built (and
+# their tests run) once, in the native stage.
 step "native, AddressSanitizer + UBSan"
 cmake --preset native-asan >/dev/null
-cmake --build --preset native-asan -j "$jobs"
+cmake --build --preset native-asan -j "$jobs" --target kivro_tests
 ctest --preset native-asan -j "$jobs"
 
 step "native, ThreadSanitizer (${tsan_labels[*]})"
@@ -42,9 +49,11 @@ done
 cmake --build --preset native-tsan -j "$jobs" --target "${tsan_targets[@]}"
 ctest --preset native-tsan -j "$jobs" -L "$(IFS='|'; echo "${tsan_labels[*]}")"
 
+# The 32-bit build is the released program only: its other programs (the simulator, the demo)
+# are the 64-bit build's, which the Wine stage runs; 32-bit programs cannot run here.
 step "win-x86 release build"
 cmake --preset win-x86 >/dev/null
-cmake --build --preset win-x86 -j "$jobs"
+cmake --build --preset win-x86 -j "$jobs" --target kivro
 
 step "win-x64 under Wine"
 cmake --preset win-x64 >/dev/null
