@@ -1,13 +1,18 @@
 #pragma once
 // Recalibration without a new program: the game's real pictures can differ from the ones built
 // in, so a "templates" folder beside the program, when present, replaces template pictures id by
-// id (<id>.bmp) and the glyph table ("glyphs.txt", the table's text form). A glyph file that is
-// not a valid table is reported and the built-in table kept; a missing one is no problem.
+// id (<id>.bmp) and glyph fonts font by font ("glyphs.txt", the table's text form; the fonts it
+// does not give stay the built-in ones). What is not taken is said, never skipped in silence: a
+// picture that cannot be read or whose size differs from the built-in one (it would shift every
+// position found from it) keeps the built-in picture, and a glyph file that is not a valid table
+// keeps the built-in table; a missing file is no problem.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/ports/resources.h"
 
 namespace kivro {
 
@@ -16,10 +21,12 @@ inline constexpr char kGlyphFile[] = "glyphs.txt";
 
 struct Recalibration {
     std::filesystem::path templates;  // the folder; empty when there is none
-    std::vector<int32_t> glyphTable;  // empty: the built-in table
-    std::string problem;              // what was wrong with the glyph file, for the status
+    std::vector<int32_t> glyphTable;  // the whole table to read with; empty: the built-in one
+    std::string problem;              // what was not taken and why, for the status; empty if all
 };
 
-Recalibration loadRecalibration(const std::filesystem::path& programFolder);
+// `builtIn`: the program's own pictures, which the folder's must match in size.
+Recalibration loadRecalibration(const std::filesystem::path& programFolder,
+                                const Resources& builtIn);
 
 }  // namespace kivro

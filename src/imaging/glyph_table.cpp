@@ -1,5 +1,7 @@
 #include "imaging/glyph_table.h"
 
+#include <algorithm>
+
 namespace kivro {
 
 char glyphCodeToChar(int32_t code) {
@@ -40,6 +42,67 @@ std::vector<int32_t> describeGlyph(const Bitmap& glyph, ColorRef paper, int32_t 
         out.push_back(kGlyphRowEnd);
     }
     out.push_back(terminator);
+    return out;
+}
+
+namespace {
+
+// A font section: where its header starts and one past its end marker.
+struct FontSection {
+    int32_t fontId;
+    size_t begin;
+    size_t end;
+};
+
+// The sections back to back from the table's start, up to the first that is cut short.
+std::vector<FontSection> fontSections(std::span<const int32_t> table) {
+    std::vector<FontSection> sections;
+    for (size_t at = 0; table.size() - at >= 4;) {
+        // A section ends at the first end marker after its three header values.
+        const auto marker = std::find(table.begin() + static_cast<std::ptrdiff_t>(at + 3),
+                                      table.end(), kGlyphSectionEnd);
+        if (marker == table.end()) break;
+        const size_t end = static_cast<size_t>(marker - table.begin()) + 1;
+        sections.push_back({table[at], at, end});
+        at = end;
+    }
+    return sections;
+}
+
+}  // namespace
+
+std::optional<size_t> findFontSection(std::span<const int32_t> table, int32_t fontId) {
+    for (const FontSection& s : fontSections(table))
+        if (s.fontId == fontId) return s.begin;
+    return std::nullopt;
+}
+
+std::vector<int32_t> replaceFontSections(std::span<const int32_t> base,
+                                         std::span<const int32_t> replacements) {
+    const std::vector<FontSection> own = fontSections(replacements);
+    auto firstOf = [&own](int32_t fontId) {
+        return std::find_if(own.begin(), own.end(),
+                            [fontId](const FontSection& s) { return s.fontId == fontId; });
+    };
+    std::vector<int32_t> out;
+    auto append = [&out](std::span<const int32_t> from, const FontSection& s) {
+        out.insert(out.end(), from.begin() + static_cast<std::ptrdiff_t>(s.begin),
+                   from.begin() + static_cast<std::ptrdiff_t>(s.end));
+    };
+    const std::vector<FontSection> builtIn = fontSections(base);
+    for (const FontSection& s : builtIn) {
+        const auto replacement = firstOf(s.fontId);
+        if (replacement != own.end())
+            append(replacements, *replacement);
+        else
+            append(base, s);
+    }
+    for (auto s = own.begin(); s != own.end(); ++s) {
+        const bool inBase = std::any_of(builtIn.begin(), builtIn.end(), [&](const FontSection& b) {
+            return b.fontId == s->fontId;
+        });
+        if (!inBase && firstOf(s->fontId) == s) append(replacements, *s);
+    }
     return out;
 }
 

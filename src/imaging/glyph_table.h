@@ -12,7 +12,9 @@
 // The table is a sequence of font sections, each: fontId, minimum score, 0 (reserved), the glyph
 // descriptions back to back, and the end marker 2000.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,6 +54,17 @@ std::vector<int32_t> describeGlyph(const Bitmap& glyph, ColorRef paper,
 // code below 0; every row has an odd number of positive runs (paper first and last) and all rows
 // of a glyph have the same width. On a fault, `problem` (when given) says where.
 bool checkGlyphTable(std::span<const int32_t> table, std::string* problem = nullptr);
+
+// The index of the header of `fontId`'s first section, found by walking the section headers
+// (a font id among the glyph values is not a section); none when the table has no such section
+// or its sections stop making sense before it.
+std::optional<size_t> findFontSection(std::span<const int32_t> table, int32_t fontId);
+
+// `base` with each of its font sections that `replacements` also has taken from `replacements`,
+// in base's order, followed by the sections of fonts only `replacements` has. A font given twice
+// counts with its first section, as a reading takes it. Both tables pass checkGlyphTable.
+std::vector<int32_t> replaceFontSections(std::span<const int32_t> base,
+                                         std::span<const int32_t> replacements);
 
 // Builds a table section by section, e.g. from glyph images cut out of pictures of the game.
 class GlyphTableBuilder {

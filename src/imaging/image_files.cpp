@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <string>
 
 namespace kivro {
 namespace {
@@ -26,11 +26,47 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;
 
-bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
+// No picture the program reads comes near this (a 7680 × 4320 screenshot at 32 bits is 133 MB):
+// a larger file is refused before it is read rather than ending the program for want of memory.
+constexpr std::uintmax_t kMaxBmpFileBytes = 256u << 20;
+
+bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes,
+              std::string* problem) {
+    auto fail = [problem](const char* why) {
+        if (problem) *problem = why;
+        return false;
+    };
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return fail("cannot be read");
+    if (size > kMaxBmpFileBytes) return fail("too large for a picture (over 256 MB)");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (!in) return fail("cannot be read");
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) return fail("cannot be read");
+    return true;
+}
+
+// What a BMP of a kind this reader does not take is, in words a user can act on.
+std::string unsupportedKind(uint32_t compression, int depth) {
+    switch (compression) {
+        case 0:
+            break;
+        case 1:
+        case 2:
+            return "a run-length compressed BMP; save it uncompressed, 24-bit";
+        case 3:
+        case 6:
+            return "a BMP with colour masks (BITFIELDS); save it as a plain 24-bit BMP";
+        case 4:
+        case 5:
+            return "a BMP holding a JPEG or PNG; save it as a plain 24-bit BMP";
+        default:
+            return "a BMP compressed in an unknown way; save it as a plain 24-bit BMP";
+    }
+    return std::to_string(depth) + " bits per pixel; save it as 24-bit";
 }
 
 bool writeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
@@ -44,21 +80,29 @@ bool writeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes
 
 }  // namespace
 
-bool decodeBmp(std::span<const uint8_t> b, DibImage& out) {
+bool decodeBmp(std::span<const uint8_t> b, DibImage& out, std::string* problem) {
     out = DibImage();
-    if (b.size() < kFileHeaderSize + kInfoHeaderSize || b[0] != 'B' || b[1] != 'M') return false;
+    auto fail = [&](std::string why) {
+        out = DibImage();
+        if (problem) *problem = std::move(why);
+        return false;
+    };
+    if (b.size() < 2 || b[0] != 'B' || b[1] != 'M') return fail("not a BMP file");
+    if (b.size() < kFileHeaderSize + kInfoHeaderSize) return fail("cut short");
     const uint32_t pixelOffset = le32(b, 10);
     const uint32_t headerSize = le32(b, 14);
-    if (headerSize < kInfoHeaderSize || headerSize > b.size() - kFileHeaderSize) return false;
+    if (headerSize < kInfoHeaderSize) return fail("an old BMP kind (OS/2); save it as 24-bit");
+    if (headerSize > b.size() - kFileHeaderSize) return fail("cut short");
     const auto width = static_cast<int32_t>(le32(b, 18));
     const auto rawHeight = static_cast<int32_t>(le32(b, 22));
     const uint32_t planes = le16(b, 26);
     const int depth = static_cast<int>(le16(b, 28));
     const uint32_t compression = le32(b, 30);
     uint32_t colorsUsed = le32(b, 46);
-    if (planes != 1 || compression != 0) return false;
-    if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return false;
-    if (rawHeight == INT32_MIN || width <= 0 || rawHeight == 0) return false;
+    if (planes != 1) return fail("damaged (planes is not 1)");
+    if (compression != 0 || (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32))
+        return fail(unsupportedKind(compression, depth));
+    if (rawHeight == INT32_MIN || width <= 0 || rawHeight == 0) return fail("damaged (no size)");
     const bool topDown = rawHeight < 0;
     const int32_t height = topDown ? -rawHeight : rawHeight;
 
@@ -69,15 +113,13 @@ bool decodeBmp(std::span<const uint8_t> b, DibImage& out) {
     } else {
         colorsUsed = 0;
     }
-    if (paletteAt + 4 * size_t{colorsUsed} > b.size()) return false;
+    if (paletteAt + 4 * size_t{colorsUsed} > b.size()) return fail("cut short");
 
-    if (!out.create(width, height, depth == 32 ? 24 : depth)) return false;
+    if (!out.create(width, height, depth == 32 ? 24 : depth))
+        return fail("too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
     const size_t srcStride = dibRowStride(width, depth);
-    if (pixelOffset > b.size() ||
-        srcStride * static_cast<size_t>(height) > b.size() - pixelOffset) {
-        out = DibImage();
-        return false;
-    }
+    if (pixelOffset > b.size() || srcStride * static_cast<size_t>(height) > b.size() - pixelOffset)
+        return fail("cut short");
     if (depth <= 8) {
         std::vector<RgbQuad> palette(colorsUsed);
         for (uint32_t i = 0; i < colorsUsed; ++i) {
@@ -138,18 +180,18 @@ std::vector<uint8_t> encodeBmp(const DibImage& image) {
     return out;
 }
 
-bool readBmpFile(const std::filesystem::path& path, DibImage& out) {
+bool readBmpFile(const std::filesystem::path& path, DibImage& out, std::string* problem) {
     std::vector<uint8_t> bytes;
-    if (!readFile(path, bytes)) {
+    if (!readFile(path, bytes, problem)) {
         out = DibImage();
         return false;
     }
-    return decodeBmp(bytes, out);
+    return decodeBmp(bytes, out, problem);
 }
 
-Bitmap readBmpFile(const std::filesystem::path& path) {
+Bitmap readBmpFile(const std::filesystem::path& path, std::string* problem) {
     DibImage image;
-    if (!readBmpFile(path, image)) return {};
+    if (!readBmpFile(path, image, problem)) return {};
     return image.toBitmap();
 }
 

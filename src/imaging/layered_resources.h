@@ -4,6 +4,8 @@
 // program (a "templates" folder beside the executable, one <id>.bmp per replaced template).
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "imaging/bmp_folder_resources.h"
 #include "platform/ports/resources.h"
@@ -14,12 +16,20 @@ class LayeredResources : public Resources {
   public:
     // `builtIn` must outlive this object.
     LayeredResources(std::filesystem::path overrides, const Resources& builtIn)
-        : overrides_(std::move(overrides)), builtIn_(builtIn) {}
+        : folder_(overrides), overrides_(std::move(overrides)), builtIn_(builtIn) {}
 
-    // The folder's picture when it has a readable one for this id, else the built-in one.
+    // The folder's picture when it has a readable one for this id of the built-in picture's
+    // size, else the built-in one: a template of another size would shift every position found
+    // from it, so it is refused (refusedPictures says so).
     Bitmap loadBitmap(uint16_t id) const override;
 
+    // What the folder holds and loadBitmap does not take, one line per picture in name order,
+    // e.g. "988.bmp is 40 x 20, the game's picture 41 x 20": unreadable files (and why), pictures
+    // of another size and ids the program has no picture for. Only files named <id>.bmp count.
+    std::vector<std::string> refusedPictures() const;
+
   private:
+    std::filesystem::path folder_;
     BmpFolderResources overrides_;
     const Resources& builtIn_;
 };

@@ -171,9 +171,9 @@ int TextRecog::scoreGlyph(const Bitmap& glyph, ColorRef paper,
 }
 
 char TextRecog::classifyGlyph(const Bitmap& glyph, ColorRef paper) const {
-    const auto section = std::find(table_.begin(), table_.end(), fontId_);
-    const auto i = static_cast<size_t>(section - table_.begin());
-    if (section == table_.end() || i + 3 > table_.size()) return '.';
+    const std::optional<size_t> section = findFontSection(table_, fontId_);
+    if (!section) return '.';
+    const size_t i = *section;
     const int32_t minimumScore = table_[i + 1];
 
     const GlyphRows scanned = scanGlyph(glyph, paper);

@@ -6,6 +6,7 @@
 
 #include "imaging/bmp_folder_resources.h"
 #include "imaging/imaging_context.h"
+#include "imaging/layered_resources.h"
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
 #include "platform/fake/picture_page.h"
@@ -204,6 +205,12 @@ Inspection inspectPicture(const Bitmap& picture, const InspectOptions& options) 
         }
     }
     return out;
+}
+
+std::vector<std::string> refusedTemplates(const InspectOptions& options) {
+    if (options.templates.empty()) return {};
+    const BmpFolderResources builtIn(KIVRO_GAME_TEMPLATES_DIR);
+    return LayeredResources(options.templates, builtIn).refusedPictures();
 }
 
 std::string describe(const Inspection& r) {

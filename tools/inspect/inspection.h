@@ -40,8 +40,9 @@ struct Inspection {
 struct InspectOptions {
     // The picture shows the page area only; it is read inside a browser frame.
     bool asPage = false;
-    // Recalibration: a folder of <id>.bmp templates replacing the built-in ones, and a glyph
-    // table (empty: the built-in ones).
+    // Recalibration: a folder of <id>.bmp templates replacing the built-in ones of the same
+    // size, and a glyph table whose fonts replace the built-in ones font by font (empty: the
+    // built-in ones).
     std::filesystem::path templates;
     std::vector<int32_t> glyphTable;
 };
@@ -52,6 +53,9 @@ inline Inspection inspectPicture(const Bitmap& picture, bool asPage) {
     options.asPage = asPage;
     return inspectPicture(picture, options);
 }
+
+// The pictures of the templates folder the reader does not take, and why, one line each.
+std::vector<std::string> refusedTemplates(const InspectOptions& options);
 
 // The reading as text, one item a line.
 std::string describe(const Inspection& inspection);

@@ -7,15 +7,17 @@
 // the game is located (and if not, why), the screen, the origin, the screen-state text with the
 // element names, the hand, the board or the bonus board and the count of 21s. --annotate writes
 // the picture with what was looked at and what was read drawn on it. --templates and --glyphs
-// read with recalibrated templates (a folder of <id>.bmp) and glyph table (a text file), as the
-// program does when they lie beside it.
+// read with recalibrated templates (a folder of <id>.bmp) and glyph fonts (a text file), as the
+// program does when they lie beside it, and say which pictures of the folder are not taken.
 
 #include <cstdio>
 #include <string>
 
+#include "imaging/glyph_table.h"
 #include "imaging/glyph_table_file.h"
 #include "inspection.h"
 #include "lib/png/png_file.h"
+#include "resources/game_glyph_table.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s: %s\n", argv[i], problem.c_str());
                 return 1;
             }
-            options.glyphTable = *table;
+            // The fonts the file gives replace the built-in ones; the others stay.
+            options.glyphTable = kivro::replaceFontSections(kivro::gameGlyphTable(), *table);
         } else if (arg == "--annotate" && i + 1 < argc) {
             annotateTo = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && file.empty()) {
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", file.c_str(), why.c_str());
         return 1;
     }
+    for (const std::string& refused : kivro::inspect::refusedTemplates(options))
+        std::printf("not taken: %s (built-in kept)\n", refused.c_str());
     const kivro::inspect::Inspection r = kivro::inspect::inspectPicture(picture, options);
     std::fputs(kivro::inspect::describe(r).c_str(), stdout);
     if (!annotateTo.empty() && !kivro::writePngFile(annotateTo, kivro::inspect::annotate(r))) {

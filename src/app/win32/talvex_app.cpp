@@ -69,7 +69,7 @@ bool CTalvexApp::initInstance() {
     Win32Resources resources(module_);
     // Pictures and glyphs recalibrated by the user, beside the program, take the place of the
     // built-in ones.
-    const Recalibration recalibration = loadRecalibration(programFolder());
+    const Recalibration recalibration = loadRecalibration(programFolder(), resources);
     Win32InputDevice input;
     Win32Clock clock;
     Win32WindowTimers timers;

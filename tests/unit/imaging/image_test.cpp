@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../settings/temp_folder.h"
 #include "base/bitmap.h"
 #include "imaging/dib_image.h"
 #include "imaging/image_files.h"
@@ -168,24 +169,43 @@ TEST(BmpFiles, DamagedFilesAreRejected) {
         std::copy(bytes.begin(), bytes.end(), f.begin() + static_cast<std::ptrdiff_t>(at));
         return f;
     };
-    const std::vector<std::vector<uint8_t>> bad = {
-        {},
-        std::vector<uint8_t>(good.begin(), good.begin() + 60),  // cut in the palette
-        patched(0, {'X', 'M'}),                                 // not a BMP
-        std::vector<uint8_t>(good.begin(), good.end() - 1),     // last row cut
-        patched(10, {0xff, 0xff, 0xff, 0x7f}),                  // pixels beyond the file
-        patched(14, {0xff, 0xff, 0, 0}),                        // header longer than the file
-        patched(18, {0, 0, 0, 0}),                              // width 0
-        patched(18, {0xff, 0xff, 0xff, 0x7f}),                  // width beyond the limits
-        patched(22, {0, 0, 0, 0x80}),                           // height INT32_MIN
-        patched(28, {16, 0}),                                   // 16 bits: not read
-        patched(30, {2, 0, 0, 0}),                              // compressed
+    // Each damaged file, and the words that say what is wrong with it.
+    const std::vector<std::pair<std::vector<uint8_t>, std::string>> bad = {
+        {{}, "not a BMP file"},
+        {std::vector<uint8_t>(good.begin(), good.begin() + 60), "cut short"},  // in the palette
+        {patched(0, {'X', 'M'}), "not a BMP file"},
+        {std::vector<uint8_t>(good.begin(), good.end() - 1), "cut short"},  // last row cut
+        {patched(10, {0xff, 0xff, 0xff, 0x7f}), "cut short"},  // pixels beyond the file
+        {patched(14, {0xff, 0xff, 0, 0}), "cut short"},        // header longer than the file
+        {patched(14, {12, 0, 0, 0}), "OS/2"},                  // the old 12-byte header
+        {patched(18, {0, 0, 0, 0}), "no size"},                // width 0
+        {patched(18, {0xff, 0xff, 0xff, 0x7f}), "too large"},  // width beyond the limits
+        {patched(22, {0, 0, 0, 0x80}), "no size"},             // height INT32_MIN
+        {patched(28, {16, 0}), "16 bits per pixel"},
+        {patched(30, {2, 0, 0, 0}), "run-length compressed"},
+        {patched(30, {3, 0, 0, 0}), "colour masks"},
+        {patched(30, {5, 0, 0, 0}), "JPEG or PNG"},
     };
     for (size_t i = 0; i < bad.size(); ++i) {
         DibImage out;
-        EXPECT_FALSE(decodeBmp(bad[i], out)) << i;
+        std::string problem;
+        EXPECT_FALSE(decodeBmp(bad[i].first, out, &problem)) << i;
         EXPECT_TRUE(out.empty()) << i;
+        EXPECT_NE(problem.find(bad[i].second), std::string::npos) << i << ": " << problem;
     }
+}
+
+TEST(BmpFiles, AFileTooLargeForAPictureIsRefusedUnread) {
+    testing::TempFolder folder;
+    const std::filesystem::path huge = folder.path() / "huge.bmp";
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out << "BM";
+    }
+    std::filesystem::resize_file(huge, (256u << 20) + 1);  // sparse: no disk is spent
+    std::string problem;
+    EXPECT_TRUE(readBmpFile(huge, &problem).empty());
+    EXPECT_NE(problem.find("too large"), std::string::npos) << problem;
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "../settings/temp_folder.h"
+#include "imaging/glyph_table.h"
 #include "imaging/glyph_table_file.h"
 #include "imaging/image_files.h"
 #include "imaging/layered_resources.h"
@@ -59,16 +62,16 @@ TEST(GlyphTableFileTest, ABadFileIsRefusedWithWhere) {
 class FixedResources : public Resources {
   public:
     Bitmap loadBitmap(uint16_t id) const override {
-        if (id != 7 && id != 8) return {};
+        if (id != 7 && id != 8) return {};  // two 2 x 2 pictures
         Bitmap b(2, 2);
         b.setPixel(0, 0, rgb(id, 0, 0));
         return b;
     }
 };
 
-TEST(LayeredResourcesTest, AFolderPictureReplacesItsIdAndOnlyIt) {
+TEST(LayeredResourcesTest, AFolderPictureOfTheSameSizeReplacesItsIdAndOnlyIt) {
     testing::TempFolder folder;
-    Bitmap own(3, 1);
+    Bitmap own(2, 2);
     own.setPixel(0, 0, rgb(1, 2, 3));
     ASSERT_TRUE(writeBmpFile(folder.path() / "8.bmp", own));
     {
@@ -77,11 +80,80 @@ TEST(LayeredResourcesTest, AFolderPictureReplacesItsIdAndOnlyIt) {
     }
     const FixedResources builtIn;
     const LayeredResources layered(folder.path(), builtIn);
-    EXPECT_EQ(layered.loadBitmap(8).width(), 3);                 // replaced
+    EXPECT_EQ(layered.loadBitmap(8).pixel(0, 0), rgb(1, 2, 3));  // replaced
     EXPECT_EQ(layered.loadBitmap(7).pixel(0, 0), rgb(7, 0, 0));  // unreadable: built-in kept
     EXPECT_TRUE(layered.loadBitmap(9).empty());                  // in neither
     const LayeredResources noFolder(folder.path() / "missing", builtIn);
-    EXPECT_EQ(noFolder.loadBitmap(8).width(), 2);
+    EXPECT_EQ(noFolder.loadBitmap(8).pixel(0, 0), rgb(8, 0, 0));
+    EXPECT_TRUE(noFolder.refusedPictures().empty());
+}
+
+TEST(LayeredResourcesTest, WhatIsNotTakenIsNamedWithItsReason) {
+    testing::TempFolder folder;
+    ASSERT_TRUE(writeBmpFile(folder.path() / "8.bmp", Bitmap(3, 1)));   // another size
+    ASSERT_TRUE(writeBmpFile(folder.path() / "9.bmp", Bitmap(2, 2)));   // no such picture
+    ASSERT_TRUE(writeBmpFile(folder.path() / "08.bmp", Bitmap(3, 1)));  // not a name read
+    {
+        std::ofstream compressed(folder.path() / "7.bmp", std::ios::binary);
+        std::vector<uint8_t> bytes = encodeBmp([] {
+            DibImage d;
+            d.create(2, 2, 8);
+            return d;
+        }());
+        bytes[30] = 1;  // RLE8
+        compressed.write(reinterpret_cast<const char*>(bytes.data()),
+                         static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(folder.path() / "glyphs.txt") << "not a picture";
+    }
+    const FixedResources builtIn;
+    const LayeredResources layered(folder.path(), builtIn);
+    EXPECT_EQ(layered.loadBitmap(8).width(), 2);  // the mis-sized picture is not taken
+    EXPECT_EQ(layered.refusedPictures(),
+              (std::vector<std::string>{
+                  "7.bmp: a run-length compressed BMP; save it uncompressed, 24-bit",
+                  "8.bmp is 3 x 1, the game's picture 2 x 2",
+                  "9.bmp: the program has no picture with this id"}));
+}
+
+// Two one-glyph fonts, as a table: font, minimum score, 0, a glyph of `rows` rows of width 3
+// ending in `code`, the end marker.
+std::vector<int32_t> oneGlyphFont(int32_t font, int rows, int32_t code) {
+    std::vector<int32_t> t = {font, 65, 0};
+    for (int r = 0; r < rows; ++r)
+        t.insert(t.end(), {1, 1, 1, 0});
+    t.push_back(code);
+    t.push_back(kGlyphSectionEnd);
+    return t;
+}
+
+std::vector<int32_t> joined(std::initializer_list<std::vector<int32_t>> parts) {
+    std::vector<int32_t> all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+TEST(GlyphSectionsTest, AFontIsFoundByItsHeaderNotByItsNumberAmongTheValues) {
+    // Font 2005's section has a glyph run as wide as the number 2004; font 2004 comes after.
+    std::vector<int32_t> first = {2005, 65, 0, 1, 2004, 1, 0, -1, kGlyphSectionEnd};
+    const std::vector<int32_t> table = joined({first, oneGlyphFont(2004, 2, -2)});
+    ASSERT_TRUE(checkGlyphTable(table));
+    EXPECT_EQ(findFontSection(table, 2005), 0u);
+    EXPECT_EQ(findFontSection(table, 2004), first.size());
+    EXPECT_EQ(findFontSection(table, 2006), std::nullopt);
+    EXPECT_EQ(findFontSection(std::vector<int32_t>{2004, 65, 0, 1}, 2004), std::nullopt);
+}
+
+TEST(GlyphSectionsTest, AFileReplacesOnlyTheFontsItGives) {
+    const std::vector<int32_t> builtIn =
+        joined({oneGlyphFont(2004, 2, -2), oneGlyphFont(2005, 2, -5), oneGlyphFont(2006, 2, -6)});
+    // The file gives font 2005 (twice: the first counts) and a font the built-in table lacks.
+    const std::vector<int32_t> file =
+        joined({oneGlyphFont(2005, 4, -7), oneGlyphFont(7, 1, -1), oneGlyphFont(2005, 1, -9)});
+    EXPECT_EQ(replaceFontSections(builtIn, file),
+              joined({oneGlyphFont(2004, 2, -2), oneGlyphFont(2005, 4, -7),
+                      oneGlyphFont(2006, 2, -6), oneGlyphFont(7, 1, -1)}));
+    EXPECT_EQ(replaceFontSections(builtIn, {}), builtIn);
 }
 
 }  // namespace

@@ -151,6 +151,18 @@ TEST(ClassifyGlyph, MinimumScoreAndTies) {
     EXPECT_EQ(recog.classifyGlyph(Bitmap(), kPaper), '.');
 }
 
+TEST(ClassifyGlyph, TheFontIsTheSectionWithItsIdInTheHeader) {
+    // A section before the font's own whose minimum score is the font's number.
+    GlyphTableBuilder b;
+    b.beginFont(kFontNumbers, kFont).addGlyph(art(kFour), kPaper, '9').endFont();
+    b.beginFont(kFont).addGlyph(art(kSeven), kPaper, '7').endFont();
+    const std::vector<int32_t> table = b.table();
+    Page p;
+    TextRecog recog(p.imaging, table);
+    recog.init(p.game, 0, 0, kFont);
+    EXPECT_EQ(recog.classifyGlyph(art(kSeven), kPaper), '7');
+}
+
 TEST(ClassifyGlyph, TheFirstNumbersGlyphOfTheGameFontReadsBack) {
     // The '7' that opens the numbers font: 9 pixels wide, 13 rows.
     const std::vector<int32_t> seven = {1, 7, 1, 0, 1, 7, 1, 0, 7, 1, 1, 0, 6, 1, 2, 0, 5, 2,
