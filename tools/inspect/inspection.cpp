@@ -45,16 +45,6 @@ class PictureWindow : public fake::WindowHandler {
     const Bitmap& picture_;
 };
 
-const char* elementName(int i) {
-    static constexpr std::array<const char*, kElementCount> kNames = {
-        "SmallBar",       "Play",          "NextOnResults", "Continue",   "LobbyBar", "Unused5",
-        "TitleBar",       "LobbyPanelBar", "ContinueGame",  "Unused9",    "Ok",       "Unused11",
-        "OkSecondPlace",  "Unused13",      "Next",          "DiscardBar", "Unused16", "Star",
-        "EmptyBoardMark", "Unused19",      "CardPlaceable", "NewGameA",   "NewGameB", "Unused23",
-        "BonusBoard",     "DropCard"};
-    return kNames[static_cast<size_t>(i)];
-}
-
 std::string cardText(const card& c) {
     if (!c.occupiesSlot()) return "--";
     return std::string{c.rank, c.suit};
@@ -98,8 +88,8 @@ Inspection readWith(const Bitmap& picture, const InspectOptions& options,
         desktop.createChild(window, child, &paint);
     }
     const std::optional<Rect> outer = desktop.windowRect(window);
-    out.candidate = outer && outer->right - outer->left >= kMinGameWindowWidth &&
-                    outer->bottom - outer->top >= kMinGameWindowHeight;
+    out.candidate =
+        outer && couldShowTheGame({outer->right - outer->left, outer->bottom - outer->top});
     if (primeHomeIcon) {
         // An overlay hides the page's home icon; the program has seen the icon before the
         // overlay came, which this pass stands for.
@@ -129,15 +119,10 @@ Inspection readWith(const Bitmap& picture, const InspectOptions& options,
     out.homeIconPoint = screen.area().homeIconPoint();
     out.anchorPoint = screen.area().anchorPoint();
     out.rects = screen.elementRects();
-    out.window = imaging.windowSnapshot().clone();
-    if (!out.candidate)
-        out.why.push_back("the window is too small to show the game (at most 450 x 400)");
-    if (!anchored) {
-        out.why.push_back("no anchor of any game screen was found in the window");
-        if (!out.homeIconFound)
-            out.why.push_back(
-                "no home icon in the window's right-most 60 columns, 70 to 375 rows from its top");
-    }
+    out.picture = imaging.windowSnapshot().clone();
+    // The snapshot takes the outer rectangle inclusively: one pixel more each way.
+    out.window = {out.picture.width() - 1, out.picture.height() - 1};
+    explainReading(out);
     return out;
 }
 
@@ -213,60 +198,8 @@ std::vector<std::string> refusedTemplates(const InspectOptions& options) {
     return LayeredResources(options.templates, builtIn).refusedPictures();
 }
 
-std::string describe(const Inspection& r) {
-    std::ostringstream s;
-    s << "window:   " << r.window.width() - 1 << " x " << r.window.height() - 1
-      << (r.candidate ? "" : " (not a candidate)") << "\n";
-    s << "located:  " << (r.located ? "yes" : "no") << " after " << r.passes << " pass(es)\n";
-    for (const std::string& why : r.why)
-        s << "why:      " << why << "\n";
-    s << "home:     ";
-    if (r.homeIconFound)
-        s << "found at (" << r.homeIconPoint.x << ", " << r.homeIconPoint.y << ")\n";
-    else
-        s << "not found\n";
-    if (!r.located) return s.str();
-    s << "screen:   " << screenName(r.screen) << "\n";
-    s << "origin:   (" << r.origin.x << ", " << r.origin.y << ")\n";
-    if (r.anchorFound) s << "anchor:   (" << r.anchorPoint.x << ", " << r.anchorPoint.y << ")\n";
-    s << "state:    " << r.text << "\n";
-    s << "shown:   ";
-    bool any = false;
-    for (int i = 0; i < kElementCount; ++i)
-        if (r.text[static_cast<size_t>(i)] == 'X') {
-            s << " " << elementName(i) << "(" << i << ")";
-            any = true;
-        }
-    s << (any ? "\n" : " nothing\n");
-    if (r.screen == SCREEN_PLAY) {
-        if (r.bonus) {
-            s << "bonus:   ";
-            for (const auto& row : r.position.columns) {
-                s << " [";
-                for (size_t i = 0; i < row.size(); ++i)
-                    s << (i ? " " : "") << cardText(row[i]);
-                s << "]";
-            }
-            s << "\n";
-        } else {
-            s << "hand:     " << (r.position.hand.empty() ? "--" : cardText(r.position.hand[0]))
-              << "\n";
-            s << "board:   ";
-            for (const auto& column : r.position.columns) {
-                s << " [";
-                for (size_t i = 0; i < column.size(); ++i)
-                    s << (i ? " " : "") << cardText(column[i]);
-                s << "]";
-            }
-            s << "\n";
-            s << "21s:      " << r.twentyOnes << "\n";
-        }
-    }
-    return s.str();
-}
-
 Bitmap annotate(const Inspection& r) {
-    Bitmap out = r.window.clone();
+    Bitmap out = r.picture.clone();
     const int w = out.width() - 1;
     frame(out, {w - kHomeIconStripWidth, kHomeIconStripTop, w, kHomeIconStripBottom},
           rgb(255, 220, 0));

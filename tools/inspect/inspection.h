@@ -13,28 +13,15 @@
 #include "base/element.h"
 #include "base/geometry.h"
 #include "engine/position.h"
+#include "screen/reading_report.h"
 
 namespace kivro::inspect {
 
-struct Inspection {
-    bool candidate = false;  // the window could be taken for the game
-    bool located = false;
-    int screen = 0;
-    Point origin;  // window coordinates
-    std::string text;
-    mainType position;
-    bool bonus = false;
-    int twentyOnes = 0;
-    bool homeIconFound = false;
-    Point homeIconPoint;
-    Point anchorPoint;
-    bool anchorFound = false;
-    int passes = 0;
+// The reading (as the program would report it) with what it was read from.
+struct Inspection : ReadingReport {
     std::array<Rect, kElementCount> rects{};
-    // Why the game was not located (empty when it was).
-    std::vector<std::string> why;
     // The window as the reader saw it.
-    Bitmap window;
+    Bitmap picture;
 };
 
 struct InspectOptions {
@@ -57,8 +44,10 @@ inline Inspection inspectPicture(const Bitmap& picture, bool asPage) {
 // The pictures of the templates folder the reader does not take, and why, one line each.
 std::vector<std::string> refusedTemplates(const InspectOptions& options);
 
-// The reading as text, one item a line.
-std::string describe(const Inspection& inspection);
+// The reading as text, one item a line (describeReading).
+inline std::string describe(const Inspection& inspection) {
+    return kivro::describeReading(inspection);
+}
 
 // The window picture with the home icon strip, the anchor, the element rectangles (shown ones
 // bright), the reading rectangles and the cards read drawn on it.

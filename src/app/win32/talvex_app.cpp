@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/game_picture.h"
 #include "app/play_loop.h"
 #include "app/recalibration.h"
 #include "app/win32/board_feed.h"
@@ -37,11 +38,16 @@ class ShellUrlOpener : public UrlOpener {
 // The play loop as the main window's controller.
 class PlayLoopController : public MainController {
   public:
-    PlayLoopController(std::unique_ptr<PlayLoop> loop, GameScreen& screen)
-        : loop_(std::move(loop)), screen_(screen) {}
+    PlayLoopController(std::unique_ptr<PlayLoop> loop, std::unique_ptr<GamePicture> picture,
+                       GameScreen& screen)
+        : loop_(std::move(loop)), picture_(std::move(picture)), screen_(screen) {}
     void startUp() override { loop_->startUp(); }
-    bool onTimer(uintptr_t id) override { return loop_->onTimer(id); }
-    bool onCommand(int id) override { return loop_->onCommand(id); }
+    bool onTimer(uintptr_t id) override { return picture_->onTimer(id) || loop_->onTimer(id); }
+    bool onCommand(int id) override {
+        if (id != ID_HELP_SAVE_PICTURE) return loop_->onCommand(id);
+        picture_->start();
+        return true;
+    }
     void onOptionsConfirmed() override { loop_->onOptionsConfirmed(); }
     bool autoPlayOn() const override { return loop_->autoPlayOn(); }
     int average21s() const override { return loop_->statistics().average21s; }
@@ -56,6 +62,7 @@ class PlayLoopController : public MainController {
 
   private:
     std::unique_ptr<PlayLoop> loop_;
+    std::unique_ptr<GamePicture> picture_;
     GameScreen& screen_;
 };
 
@@ -99,7 +106,11 @@ bool CTalvexApp::initInstance() {
             // The one pane nothing else writes says why the glyph file was not taken.
             if (!recalibration.problem.empty())
                 view.setStatusText(PANE_RECALIBRATION, recalibration.problem, true);
-            return std::make_unique<PlayLoopController>(std::move(made), screen);
+            auto picture = std::make_unique<GamePicture>(
+                windows, capture, timers, view, screen, inputs,
+                std::filesystem::path(programFolder()) / kPicturesFolder);
+            return std::make_unique<PlayLoopController>(std::move(made), std::move(picture),
+                                                        screen);
         },
         CProgramOptions::Actions{
             [](const OptionsValues& values) { return saveSettings(values); },

@@ -217,6 +217,9 @@ void CTalvexDlg::onCommand(int id) {
         case ID_HELP_BUG_REPORT:
             bugReport();
             break;
+        case ID_HELP_SAVE_PICTURE:
+            if (controller_) controller_->onCommand(id);
+            break;
         case ID_TRAY_RESTORE:
             restoreFromTray();
             break;

@@ -34,18 +34,19 @@ TEST(MainWindow, TemplateMenuAndCaption) {
     EXPECT_EQ(menuText(menu, 1), "Rooms");
     EXPECT_EQ(menuText(menu, 2), "Help");
     const UINT options[] = {ID_PROGRAM_OPTIONS, 0, ID_REQUEST_FEATURE};
-    const UINT help[] = {ID_HELP_ABOUT,        0, ID_HELP_WEBSITE,
-                         ID_HELP_INSTRUCTIONS, 0, ID_HELP_BUG_REPORT};
+    const UINT help[] = {ID_HELP_ABOUT,        0, ID_HELP_WEBSITE,     ID_HELP_INSTRUCTIONS,
+                         0,                    ID_HELP_SAVE_PICTURE, ID_HELP_BUG_REPORT};
     HMENU o = GetSubMenu(menu, 0);
     ASSERT_EQ(GetMenuItemCount(o), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(GetMenuItemID(o, i), options[i]);
     EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, 1), 0), static_cast<UINT>(ID_ROOMS_POGO));
     HMENU hp = GetSubMenu(menu, 2);
-    ASSERT_EQ(GetMenuItemCount(hp), 6);
+    ASSERT_EQ(GetMenuItemCount(hp), 7);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(GetMenuItemID(hp, i), help[i]);
-    EXPECT_EQ(menuText(hp, 5), "&Submit a bug report");
+    EXPECT_EQ(menuText(hp, 5), "Save a picture of the game");
+    EXPECT_EQ(menuText(hp, 6), "&Submit a bug report");
     EXPECT_FALSE(IsWindowVisible(h.item(IDC_STATUS_STATIC)));
     EXPECT_FALSE(IsWindowVisible(h.item(IDC_TEST_BTN)));
     EXPECT_TRUE(IsWindowVisible(h.item(IDC_DISPLAY)));
