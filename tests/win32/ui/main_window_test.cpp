@@ -34,8 +34,9 @@ TEST(MainWindow, TemplateMenuAndCaption) {
     EXPECT_EQ(menuText(menu, 1), "Rooms");
     EXPECT_EQ(menuText(menu, 2), "Help");
     const UINT options[] = {ID_PROGRAM_OPTIONS, 0, ID_REQUEST_FEATURE};
-    const UINT help[] = {ID_HELP_ABOUT,        0, ID_HELP_WEBSITE,     ID_HELP_INSTRUCTIONS,
-                         0,                    ID_HELP_SAVE_PICTURE, ID_HELP_BUG_REPORT};
+    const UINT help[] = {ID_HELP_ABOUT,        0, ID_HELP_WEBSITE,
+                         ID_HELP_INSTRUCTIONS, 0, ID_HELP_SAVE_PICTURE,
+                         ID_HELP_BUG_REPORT};
     HMENU o = GetSubMenu(menu, 0);
     ASSERT_EQ(GetMenuItemCount(o), 3);
     for (int i = 0; i < 3; ++i)
