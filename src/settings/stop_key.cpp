@@ -23,11 +23,11 @@ struct NamedKey {
     uint16_t virtualKey;
     bool alone;  // may be a hot key without a modifier
 };
-constexpr NamedKey kNamedKeys[] = {
-    {"Pause", 0x13, true},   {"Space", 0x20, false},    {"Esc", 0x1B, false},
-    {"Escape", 0x1B, false}, {"PageUp", 0x21, false},   {"PageDown", 0x22, false},
-    {"End", 0x23, false},    {"Home", 0x24, false},     {"Insert", 0x2D, false},
-    {"Delete", 0x2E, false}};
+constexpr NamedKey kNamedKeys[] = {{"Pause", 0x13, true},   {"Space", 0x20, false},
+                                   {"Esc", 0x1B, false},    {"Escape", 0x1B, false},
+                                   {"PageUp", 0x21, false}, {"PageDown", 0x22, false},
+                                   {"End", 0x23, false},    {"Home", 0x24, false},
+                                   {"Insert", 0x2D, false}, {"Delete", 0x2E, false}};
 
 constexpr uint16_t kVkF1 = 0x70;
 constexpr int kFunctionKeys = 24;
@@ -108,7 +108,8 @@ std::string hotKeyText(HotKey key) {
         if (key.modifiers & flag) text += std::string(name) + "+";
     const uint16_t vk = key.virtualKey;
     if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return text + static_cast<char>(vk);
-    if (vk >= kVkF1 && vk < kVkF1 + kFunctionKeys) return text + "F" + std::to_string(vk - kVkF1 + 1);
+    if (vk >= kVkF1 && vk < kVkF1 + kFunctionKeys)
+        return text + "F" + std::to_string(vk - kVkF1 + 1);
     for (const NamedKey& k : kNamedKeys)
         if (k.virtualKey == vk) return text + k.name;
     char code[8];

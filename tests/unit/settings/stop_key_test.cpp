@@ -47,12 +47,9 @@ TEST(StopKeyTest, TheWrittenTextReadsBackAsTheSameChord) {
         HotKey key;
         const char* text;
     } cases[] = {
-        {kDefaultStopKey, "Ctrl+Alt+H"},
-        {{kModAll, 'Z'}, "Ctrl+Alt+Shift+Win+Z"},
-        {{kModShift, 0x7B}, "Shift+F12"},
-        {{0, 0x13}, "Pause"},
-        {{kModControl, 0x1B}, "Ctrl+Esc"},
-        {{kModAlt, '0'}, "Alt+0"},
+        {kDefaultStopKey, "Ctrl+Alt+H"},   {{kModAll, 'Z'}, "Ctrl+Alt+Shift+Win+Z"},
+        {{kModShift, 0x7B}, "Shift+F12"},  {{0, 0x13}, "Pause"},
+        {{kModControl, 0x1B}, "Ctrl+Esc"}, {{kModAlt, '0'}, "Alt+0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(hotKeyText(c.key), c.text);
