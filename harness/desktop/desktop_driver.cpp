@@ -244,6 +244,38 @@ bool injectClick(POINT at) {
     return SendInput(1, &events[1], sizeof(INPUT)) == 1;
 }
 
+bool injectMoveTo(POINT at) {
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    if (width <= 1 || height <= 1) return false;
+    INPUT move = {};
+    move.type = INPUT_MOUSE;
+    // Rounded up: the platform maps 65536 steps onto the screen, rounding down.
+    move.mi.dx = static_cast<LONG>((at.x * 65536 + width - 1) / width);
+    move.mi.dy = static_cast<LONG>((at.y * 65536 + height - 1) / height);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return SendInput(1, &move, sizeof(INPUT)) == 1;
+}
+
+bool injectChord(const std::vector<WORD>& keys) {
+    bool ok = true;
+    for (WORD key : keys) {
+        INPUT down = {};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = key;
+        ok = SendInput(1, &down, sizeof(INPUT)) == 1 && ok;
+        Sleep(20);
+    }
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        INPUT up = {};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *it;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        ok = SendInput(1, &up, sizeof(INPUT)) == 1 && ok;
+        Sleep(20);
+    }
+    return ok;
+}
+
 bool leftButtonDown() {
     const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
     return (GetAsyncKeyState(button) & 0x8000) != 0;

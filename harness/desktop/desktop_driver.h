@@ -113,6 +113,10 @@ bool waitForSteady(const KivroWindow& window, const std::string& text, DWORD hol
 
 // A left click at a screen point, injected; the cursor is left there.
 bool injectClick(POINT at);
+// The user's hand moving the mouse to a screen point: one absolute move, injected.
+bool injectMoveTo(POINT at);
+// A chord as a user types it: the keys pressed in order and released in reverse, injected.
+bool injectChord(const std::vector<WORD>& keys);
 bool leftButtonDown();
 
 // The whole desktop as a 24-bit bottom-up BMP file.

@@ -122,6 +122,9 @@ class HeadlessView : public MainView, private fake::WindowHandler {
     void timer(WindowHandle, uintptr_t id) override {
         if (loop_) loop_->onTimer(id);
     }
+    void hotKey(WindowHandle, int id) override {
+        if (loop_) loop_->onHotKey(id);
+    }
     fake::Desktop& desktop_;
     WindowHandle window_{};
     WindowHandle autoPlay_{};
@@ -274,6 +277,7 @@ PlayWorld::PlayWorld(const PlayConfig& config)
     };
     options.programFolder = [] { return std::string(); };
     options.randomSeed = [seed = config.seed] { return seed; };
+    options.hotKeys = &desktop_;
     loop_ = std::make_unique<PlayLoop>(engine_, *checked_, *view_, desktop_, desktop_, desktop_,
                                        desktop_, settings_, inputs_, flags_, options);
     view_->route(loop_.get());

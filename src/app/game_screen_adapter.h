@@ -18,6 +18,7 @@ class GameScreenAdapter : public PlayScreen {
     bool findGame() override { return screen_.findGame(); }
     bool isGameLocated() const override { return screen_.isGameLocated(); }
     bool hasGameWindow() const override { return screen_.hasGameWindow(); }
+    WindowHandle gameWindow() const override { return screen_.gameWindow(); }
     bool isGameInForeground() const override { return screen_.isGameInForeground(); }
     bool bringGameToFront() override { return screen_.bringGameToFront(); }
     bool zoomResetPending() const override { return screen_.zoomResetPending(); }

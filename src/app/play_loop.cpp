@@ -32,6 +32,21 @@ uint32_t playTimeLimitMs(int playTime) {
     return kHours[playTime] * 3'600'000u;
 }
 
+std::string stoppedByKeyText(HotKey key) {
+    return "Stopped: " + hotKeyText(key);
+}
+
+std::string stopKeyTakenText(HotKey key) {
+    return hotKeyText(key) + " in use";
+}
+
+bool inMonitorCorner(Point p, const Rect& m, int reach) {
+    if (p.x < m.left || p.x >= m.right || p.y < m.top || p.y >= m.bottom) return false;
+    const bool atSide = p.x - m.left <= reach || m.right - 1 - p.x <= reach;
+    const bool atEnd = p.y - m.top <= reach || m.bottom - 1 - p.y <= reach;
+    return atSide && atEnd;
+}
+
 std::string formatElapsed(uint32_t ms) {
     const uint32_t seconds = ms / 1000;
     char text[16];
@@ -53,7 +68,9 @@ PlayLoop::PlayLoop(Engine& engine, PlayScreen& screen, MainView& view, WindowTim
       settings_(settings),
       inputs_(inputs),
       flags_(flags),
-      options_(std::move(options)) {}
+      options_(std::move(options)) {
+    flags_.beforeEachCode = [this] { cornerWatch(); };
+}
 
 PlayLoop::PlayLoop(std::unique_ptr<PlayScreen> owned, Engine& engine, MainView& view,
                    WindowTimers& timers, Clock& clock, InputDevice& input, WindowManager& windows,
@@ -70,9 +87,14 @@ PlayLoop::PlayLoop(std::unique_ptr<PlayScreen> owned, Engine& engine, MainView& 
       settings_(settings),
       inputs_(inputs),
       flags_(flags),
-      options_(std::move(options)) {}
+      options_(std::move(options)) {
+    flags_.beforeEachCode = [this] { cornerWatch(); };
+}
 
-PlayLoop::~PlayLoop() = default;
+PlayLoop::~PlayLoop() {
+    flags_.beforeEachCode = nullptr;
+    unregisterStopKey();
+}
 
 bool PlayLoop::autoPlayOn() const {
     return flags_.autoPlayOn;
@@ -153,18 +175,85 @@ bool PlayLoop::onCommand(int id) {
     }
 }
 
+bool PlayLoop::onHotKey(int id) {
+    if (id != kStopHotKeyId) return false;
+    // A press queued before auto-play stopped by other means finds it off: nothing to do.
+    if (flags_.autoPlayOn)
+        stopNow(stoppedByKeyText(state_.stopKeyRegistered.value_or(settings_.stopKey)));
+    return true;
+}
+
+// --- stop now ---
+
+void PlayLoop::stopNow(const std::string& why) {
+    toggleAutoPlay();
+    state_.stoppedText = why;
+    view_.setStatusText(PANE_STATUS, why, true);
+}
+
+void PlayLoop::registerStopKey() {
+    if (!options_.hotKeys || state_.stopKeyRegistered) return;
+    const HotKey key = settings_.stopKey;
+    if (options_.hotKeys->registerHotKey(view_.window(), kStopHotKeyId, key)) {
+        state_.stopKeyRegistered = key;
+        if (state_.stopKeyFailureShown) view_.setStatusText(PANE_INFO, " ", true);
+        state_.stopKeyFailureShown = false;
+    } else if (!state_.stopKeyFailureShown) {
+        // Another program holds the chord: said once; play goes on (STOP, the corner and the
+        // held button still stop it).
+        view_.setStatusText(PANE_INFO, stopKeyTakenText(key), true);
+        state_.stopKeyFailureShown = true;
+    }
+}
+
+void PlayLoop::unregisterStopKey() {
+    if (!options_.hotKeys || !state_.stopKeyRegistered) return;
+    options_.hotKeys->unregisterHotKey(view_.window(), kStopHotKeyId);
+    state_.stopKeyRegistered.reset();
+}
+
+Rect PlayLoop::gameMonitor() const {
+    if (const std::optional<Rect> m = windows_.monitorRect(screen_.gameWindow())) return *m;
+    // No game window (auto-play stops at the next step tick): the primary monitor.
+    const ScreenMetrics metrics = input_.screenMetrics();
+    return Rect{0, 0, metrics.primaryWidth, metrics.primaryHeight};
+}
+
+void PlayLoop::cornerWatch() {
+    if (!flags_.autoPlayOn) return;
+    const std::optional<Point> cursor = input_.cursorPos();
+    if (!cursor) return;
+    if (state_.ownCursor) {
+        if (pointDistance(cursor->x, cursor->y, state_.ownCursor->x, state_.ownCursor->y) <=
+            static_cast<float>(kCornerReach))
+            return;
+        state_.ownCursor.reset();  // the user has moved it since
+    }
+    if (inMonitorCorner(*cursor, gameMonitor())) stopNow(kTextStoppedByCorner);
+}
+
 void PlayLoop::toggleAutoPlay() {
     if (!flags_.autoPlayOn && !screen_.findGame()) return;
     flags_.autoPlayOn = !flags_.autoPlayOn;
     const bool on = flags_.autoPlayOn;
 
+    state_.stoppedText.clear();
+    state_.ownCursor.reset();
     if (on && !flags_.playOneHint) {
         // Out of the way of the game, which may sit under the button just pressed.
         view_.releaseMouseCapture();
-        if (const auto cursor = input_.cursorPos())
-            input_.setCursorPos({cursor->x, cursor->y - kSwitchOnCursorLift});
+        if (const auto cursor = input_.cursorPos()) {
+            const Point lifted{cursor->x, cursor->y - kSwitchOnCursorLift};
+            input_.setCursorPos(lifted);
+            // Wherever that is (a corner, perhaps), it is our move, not the user's throw.
+            state_.ownCursor = input_.cursorPos().value_or(lifted);
+        }
     }
     if (!on) flags_.playOneHint = false;
+    if (on)
+        registerStopKey();
+    else
+        unregisterStopKey();
 
     if (on)
         setTimer(IDT_AUTOPLAY_STEP, kFirstStepMs);
@@ -290,15 +379,17 @@ void PlayLoop::monitorCycle() {
         view_.setBoardText(text);
         if (settings_.alwaysHint) view_.setMoves(engine_.nextMoves(text));
     }
-    const char* status = engine_.thinking()  ? kTextThinking
-                         : flags_.autoPlayOn ? kTextPlaying
-                                             : kTextMonitoring;
+    const std::string status = engine_.thinking()            ? kTextThinking
+                               : flags_.autoPlayOn           ? kTextPlaying
+                               : !state_.stoppedText.empty() ? state_.stoppedText
+                                                             : kTextMonitoring;
     view_.setStatusText(PANE_STATUS, status, true);
 }
 
 void PlayLoop::onStepTick() {
     killTimer(IDT_AUTOPLAY_STEP);
-    if (state_.readyForStep) autoPlayStep();
+    cornerWatch();
+    if (flags_.autoPlayOn && state_.readyForStep) autoPlayStep();
     // Only a running auto-play stops here: when the step itself has just ended it, a toggle
     // would switch it on again.
     if (flags_.autoPlayOn && !screen_.hasGameWindow()) toggleAutoPlay();
@@ -331,6 +422,7 @@ void PlayLoop::onStepResult() {
     killTimer(IDT_STEP_RESULT);
     screen_.readScreenState();
     if (validPoint(engine_.resultPoint())) {
+        cornerWatch();
         if (flags_.autoPlayOn) screen_.performMoves({kMoveDropCard});
         if (flags_.playOneHint && flags_.autoPlayOn) toggleAutoPlay();
     }
@@ -375,6 +467,8 @@ void PlayLoop::mouseHoldWatch() {
 
 void PlayLoop::onKeepInFront() {
     killTimer(IDT_KEEP_GAME_IN_FRONT);
+    cornerWatch();
+    if (!flags_.autoPlayOn) return;
     if (screen_.isGameInForeground() || isPrimaryButtonDown(input_) || view_.ownWindowActive()) {
         // Our own dialogs and menus keep the foreground: the user is working with them.
         setTimer(IDT_KEEP_GAME_IN_FRONT, kKeepInFrontMs);

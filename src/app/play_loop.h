@@ -3,7 +3,8 @@
 // driven by the window's timers and its buttons: it watches the game every 500 ms, runs
 // auto-play step by step, serves the three play buttons, enforces the play-time limit, shows the
 // elapsed auto-play time, keeps the game window in front while auto-play runs, stops auto-play
-// when the user holds the mouse button down, and counts finished games.
+// when the user holds the mouse button down, presses the stop key or throws the mouse into a
+// corner of the game's screen, and counts finished games.
 //
 // It never touches pixels or clicks itself: the screen reader reads, the move performer clicks,
 // the engine decides, the window (MainView) shows. It never blocks on the engine's worker: it
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/main_view.h"
@@ -20,6 +22,7 @@
 #include "base/play_speed.h"
 #include "engine/engine.h"
 #include "platform/ports/clock.h"
+#include "platform/ports/hot_keys.h"
 #include "platform/ports/input_device.h"
 #include "platform/ports/window_manager.h"
 #include "platform/ports/window_timers.h"
@@ -54,6 +57,11 @@ inline constexpr uint32_t kHoldToStopMs = 3000;
 inline constexpr float kHoldMaxMove = 15.0f;
 inline constexpr uint32_t kOneHintPatienceMs = 3000;
 inline constexpr int kSwitchOnCursorLift = 25;
+// The stop key's id on the main window while auto-play runs.
+inline constexpr int kStopHotKeyId = 1;
+// The cursor within this many pixels of both edges of a corner of the game's monitor is a throw
+// into that corner.
+inline constexpr int kCornerReach = 2;
 
 // The status texts.
 inline constexpr char kTextGameNotFound[] = "Game Not Found";
@@ -63,6 +71,13 @@ inline constexpr char kTextDisplayScaling[] = "Set display scaling to 100 %";
 inline constexpr char kTextThinking[] = "Thinking...";
 inline constexpr char kTextPlaying[] = "Playing...";
 inline constexpr char kTextMonitoring[] = "Monitoring game...";
+inline constexpr char kTextStoppedByCorner[] = "Stopped: mouse in corner";
+// "Stopped: Ctrl+Alt+H": the stop key stopped auto-play (the status until it is switched on again).
+std::string stoppedByKeyText(HotKey key);
+// "Ctrl+Alt+H in use": the stop key could not be registered (information pane, said once).
+std::string stopKeyTakenText(HotKey key);
+// The point lies within `reach` pixels of a corner of the monitor (right and bottom exclusive).
+bool inMonitorCorner(Point point, const Rect& monitor, int reach = kCornerReach);
 
 // The companion support library's bug-report window: the monitor rests while it is open.
 inline constexpr char kBugReportClass[] = "libBRDlg";
@@ -93,6 +108,13 @@ struct PlayLoopState {
     bool foregroundGrace = false;
     // The play-time limit fired; survives a reload of the settings.
     bool playTimeLimitReached = false;
+    // Stop now: the stop key held for this auto-play run, whether its failure has been said,
+    // where the loop last put the cursor itself (never a throw into a corner), and why auto-play
+    // was last stopped at once (the status while monitoring; empty when it was not).
+    std::optional<HotKey> stopKeyRegistered;
+    bool stopKeyFailureShown = false;
+    std::optional<Point> ownCursor;
+    std::string stoppedText;
 };
 
 struct GameStatistics {
@@ -114,6 +136,8 @@ struct PlayLoopOptions {
     std::function<std::string()> programFolder;
     // The seed of the window thread's random generator at start-up (by default the time).
     std::function<uint32_t()> randomSeed;
+    // Where the stop key is registered while auto-play runs; without it there is no stop key.
+    HotKeys* hotKeys = nullptr;
 };
 
 class PlayLoop {
@@ -140,6 +164,12 @@ class PlayLoop {
     bool onTimer(uintptr_t id);
     // WM_COMMAND of a button: false for an id that is not the loop's.
     bool onCommand(int id);
+    // WM_HOTKEY: false for an id that is not the loop's. The stop key stops auto-play.
+    bool onHotKey(int id);
+    // Stops auto-play when the user has thrown the cursor into a corner of the game's monitor
+    // (not where the loop put it itself). Runs on every step tick and keep-in-front tick, and
+    // before every code the move performer plays.
+    void cornerWatch();
 
     void toggleAutoPlay();
     void playHint();
@@ -167,6 +197,10 @@ class PlayLoop {
     void onEnableClock();
     void onKeepInFront();
     void mouseHoldWatch();
+    void stopNow(const std::string& why);
+    void registerStopKey();
+    void unregisterStopKey();
+    Rect gameMonitor() const;
     bool bugReportWindowOpen() const;
     void syncFlags();
     uint32_t stepMs() const;

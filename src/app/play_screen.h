@@ -20,6 +20,8 @@ class PlayScreen {
     virtual bool findGame() = 0;
     virtual bool isGameLocated() const = 0;
     virtual bool hasGameWindow() const = 0;
+    // The game's window, kNoWindow while none is known.
+    virtual WindowHandle gameWindow() const = 0;
     virtual bool isGameInForeground() const = 0;
     virtual bool bringGameToFront() = 0;
     // A new game window waits for its zoom to be reset.

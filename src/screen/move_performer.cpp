@@ -49,6 +49,7 @@ bool MovePerformer::performMoves(const MoveList& moves) {
     const int speed = std::clamp(flags_.playSpeed, kMinPlaySpeed, kMaxPlaySpeed);
     for (size_t i = 0; i < moves.size(); ++i) {
         const int code = moves[i];
+        if (flags_.beforeEachCode) flags_.beforeEachCode();
         if (!flags_.autoPlayOn) break;
         if (code == index(Element::Next) && !flags_.alwaysPlayAgain && !flags_.playOneHint) break;
         if (!area_.isGameInForeground()) break;

@@ -13,6 +13,7 @@ void loadSettings(AppSettings& s, const CConfig& config) {
     s.alwaysOnTop = config.getInt("GENERAL", "AlwaysOnTop:", d.alwaysOnTop) != 0;
     s.alwaysPlayAgain = config.getInt("AUTO-PLAY", "AlwaysPlayAgain:", d.alwaysPlayAgain) != 0;
     s.playTime = config.getInt("AUTO-PLAY", "PlayTime:", d.playTime);
+    s.stopKey = parseHotKey(config.getString("AUTO-PLAY", "StopKey:", "")).value_or(d.stopKey);
     s.playSoundOnStart = config.getInt("SOUND", "PlaySoundOnStart2:", d.playSoundOnStart) != 0;
     s.soundFile = config.getString("SOUND", "SoundFile:", d.soundFile.c_str());
     s.playStyle = config.getInt("GAME", "playstyle", d.playStyle);

@@ -5,7 +5,7 @@
 // The file's sections and keys (values as decimal text, booleans 0 or 1):
 //   [SPEED]     PlaySpeed:
 //   [GENERAL]   AlwaysHint:  MinimizeToTray:  AlwaysOnTop:
-//   [AUTO-PLAY] AlwaysPlayAgain:  PlayTime:
+//   [AUTO-PLAY] AlwaysPlayAgain:  PlayTime:  StopKey: (text, "Ctrl+Alt+H"; see stop_key.h)
 //   [SOUND]     PlaySoundOnStart2:  SoundFile:
 //   [GAME]      playstyle  skipbonus
 // The colons and the lower case of the two GAME keys belong to the names: "PlaySpeed=5" is not
@@ -15,6 +15,7 @@
 
 #include "base/play_speed.h"
 #include "settings/config.h"
+#include "settings/stop_key.h"
 
 namespace kivro {
 
@@ -35,14 +36,16 @@ struct AppSettings {
     std::string soundFile = kDefaultSoundFile;  // relative names are in the program's folder
     int playStyle = 0;                          // a PlayStyle value, 0..5
     bool skipBonus = false;                     // written by the options dialog, never read
+    HotKey stopKey = kDefaultStopKey;           // stops auto-play at once, from anywhere
 
     friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
 
 // Fills the record from the settings file: a missing file, section or key gives the start value;
 // a speed outside kMinPlaySpeed..kMaxPlaySpeed becomes the default, a play style outside 0..5
-// becomes 0, skipBonus is always false, and a play-time limit (playTime 0..5) turns alwaysPlayAgain
-// on. playTime itself is kept as read.
+// becomes 0, skipBonus is always false, a stop key that is no chord (parseHotKey) becomes the
+// default one, and a play-time limit (playTime 0..5) turns alwaysPlayAgain on. playTime itself is
+// kept as read.
 void loadSettings(AppSettings& settings, const CConfig& config);
 void loadSettings(AppSettings& settings);  // the settings file beside the program
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "settings/stop_key.h"
+
 namespace kivro {
 
 std::array<BoxRect, kStatusPaneCount> statusPaneRects(int w, int h) {
@@ -55,6 +57,19 @@ ButtonLook chooseButtonLook(bool pressed, bool hover, bool disabled) {
 ButtonStates buttonStates(bool autoPlayOn, bool expanded) {
     return {autoPlayOn ? kStopFaces : kAutoPlayFaces, expanded ? kCollapseFaces : kExpandFaces,
             expanded ? "Collapse" : "Expand", expanded && !autoPlayOn, !autoPlayOn};
+}
+
+}  // namespace kivro
+
+namespace kivro {
+
+std::string autoPlayTip(bool autoPlayOn, HotKey stopKey) {
+    const std::string key = hotKeyText(stopKey);
+    if (autoPlayOn)
+        return "Stop auto-play. From anywhere at once: press " + key +
+               ", or push the mouse into a corner of the game's screen.";
+    return "Play game after game. To stop at once: " + key +
+           ", or the mouse pushed into a corner of the screen.";
 }
 
 }  // namespace kivro

@@ -10,6 +10,7 @@
 
 #include "base/bitmap.h"
 #include "base/geometry.h"
+#include "platform/ports/hot_keys.h"
 
 namespace kivro {
 
@@ -100,5 +101,10 @@ struct ButtonStates {
     bool playHintEnabled;
 };
 ButtonStates buttonStates(bool autoPlayOn, bool expanded);
+
+// The AutoPlay button's tooltip: in its STOP look how to stop at once from anywhere (the stop
+// key, the cursor thrown into a corner of the screen), in its AutoPlay look what it does and
+// the same ways to stop.
+std::string autoPlayTip(bool autoPlayOn, HotKey stopKey);
 
 }  // namespace kivro

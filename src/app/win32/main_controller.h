@@ -15,6 +15,8 @@ class MainController {
     // False for a timer or command that is not the controller's.
     virtual bool onTimer(uintptr_t id) = 0;
     virtual bool onCommand(int id) = 0;
+    // WM_HOTKEY: false for a hot key that is not the controller's.
+    virtual bool onHotKey(int /*id*/) { return false; }
     // The options dialog was confirmed and has written the settings file.
     virtual void onOptionsConfirmed() = 0;
     virtual bool autoPlayOn() const = 0;

@@ -13,6 +13,7 @@
 #include "app/win32/talvex_dlg.h"
 #include "engine/engine.h"
 #include "platform/win32/clock_win32.h"
+#include "platform/win32/hot_keys_win32.h"
 #include "platform/win32/input_device_win32.h"
 #include "platform/win32/resources_win32.h"
 #include "platform/win32/screen_capture_win32.h"
@@ -48,6 +49,7 @@ class PlayLoopController : public MainController {
         picture_->start();
         return true;
     }
+    bool onHotKey(int id) override { return loop_->onHotKey(id); }
     void onOptionsConfirmed() override { loop_->onOptionsConfirmed(); }
     bool autoPlayOn() const override { return loop_->autoPlayOn(); }
     int average21s() const override { return loop_->statistics().average21s; }
@@ -80,6 +82,7 @@ bool CTalvexApp::initInstance() {
     Win32InputDevice input;
     Win32Clock clock;
     Win32WindowTimers timers;
+    Win32HotKeys hotKeys;
     Win32TrayShell trayShell;
     ShellUrlOpener urls;
     // The process-wide records: the settings, and with the screen reader the engine's inputs
@@ -100,8 +103,10 @@ bool CTalvexApp::initInstance() {
         trayShell,
         settings,
         [&](MainView& view) -> std::unique_ptr<MainController> {
+            PlayLoopOptions options;
+            options.hotKeys = &hotKeys;
             auto made = std::make_unique<PlayLoop>(engine, screen, view, timers, clock, input,
-                                                   windows, settings, inputs, flags);
+                                                   windows, settings, inputs, flags, options);
             loop = made.get();
             // The one pane nothing else writes says why the glyph file was not taken.
             if (!recalibration.problem.empty())

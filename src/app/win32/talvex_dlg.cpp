@@ -1,5 +1,6 @@
 #include "app/win32/talvex_dlg.h"
 
+#include <commctrl.h>
 #include <mmsystem.h>
 
 #include "app/play_loop.h"  // the main window's timer ids, the loop's and its own
@@ -7,6 +8,7 @@
 #include "platform/win32/scoped_gdi.h"
 #include "platform/win32/window_handle_win32.h"
 #include "resources/resource_ids.h"
+#include "ui/main_layout.h"
 
 namespace kivro::win32 {
 
@@ -119,6 +121,37 @@ void CTalvexDlg::onInitDialog() {
     SendMessageA(window(), DM_SETDEFID, IDC_SHOWHINT_BTN, 0);
     if (services_.makeController) controller_ = services_.makeController(view_);
     if (controller_) controller_->startUp();
+    // After the start-up: the settings name the stop key.
+    makeAutoPlayTip();
+}
+
+void CTalvexDlg::makeAutoPlayTip() {
+    autoPlayTip_ =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, window(), nullptr, module(), nullptr);
+    if (!autoPlayTip_) return;  // no tooltip: the button works all the same
+    SendMessageA(autoPlayTip_, TTM_SETMAXTIPWIDTH, 0, 260);
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window();
+    tool.uId = reinterpret_cast<UINT_PTR>(item(IDC_AUTOPLAY_BTN));
+    tool.lpszText = const_cast<char*>("");
+    SendMessageA(autoPlayTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    updateAutoPlayTip(controller_ && controller_->autoPlayOn());
+}
+
+void CTalvexDlg::updateAutoPlayTip(bool autoPlayOn) {
+    autoPlayTipText_ = autoPlayTip(autoPlayOn, services_.settings.stopKey);
+    if (!autoPlayTip_) return;
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = window();
+    tool.uId = reinterpret_cast<UINT_PTR>(item(IDC_AUTOPLAY_BTN));
+    tool.lpszText = const_cast<char*>(autoPlayTipText_.c_str());
+    SendMessageA(autoPlayTip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void CTalvexDlg::hideToTray() {
@@ -289,6 +322,9 @@ INT_PTR CTalvexDlg::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             onCommand(LOWORD(wParam));
             return TRUE;
+        case WM_HOTKEY:
+            if (controller_) controller_->onHotKey(static_cast<int>(wParam));
+            return TRUE;
         default:
             break;
     }
@@ -323,6 +359,7 @@ bool CTalvexDlg::View::setStatusText(int pane, const std::string& text, bool red
 
 void CTalvexDlg::View::onAutoPlayChanged(bool on) {
     dlg_.onAutoPlayChanged(on);
+    dlg_.updateAutoPlayTip(on);
 }
 
 void CTalvexDlg::View::setTopmost(bool topmost) {

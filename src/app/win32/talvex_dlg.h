@@ -52,6 +52,8 @@ class CTalvexDlg : public CSkinDialog {
     // pane 0..5 or a kQuery item; the answer is a global atom of '=' and the text, which the
     // asker deletes. Read-only: it changes nothing in the window.
     UINT queryMessage() const { return query_; }
+    // The AutoPlay button's tooltip text as it stands.
+    const std::string& autoPlayTipText() const { return autoPlayTipText_; }
 
   protected:
     INT_PTR onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -88,6 +90,9 @@ class CTalvexDlg : public CSkinDialog {
     void runAbout();
     void bugReport();
     void paintIcon();
+    // The AutoPlay button's tooltip, in the words of its present look.
+    void makeAutoPlayTip();
+    void updateAutoPlayTip(bool autoPlayOn);
 
     Services services_;
     SupportPages support_;
@@ -99,6 +104,8 @@ class CTalvexDlg : public CSkinDialog {
     ScopedIcon smallIcon_;
     ScopedIcon playIcon_;
     ScopedIcon folderIcon_;
+    HWND autoPlayTip_ = nullptr;  // owned by the window, destroyed with it
+    std::string autoPlayTipText_;
     UINT taskbarCreated_ = 0;
     UINT query_ = 0;
     bool hiddenInTray_ = false;

@@ -110,6 +110,8 @@ void Desktop::destroyWindow(WindowHandle window) {
     if (Window* p = find(w->parent)) std::erase(p->children, window);
     std::erase(zOrder_, window);
     std::erase_if(timers_, [window](const auto& entry) { return entry.first.first == window; });
+    std::erase_if(hotKeys_, [window](const auto& entry) { return entry.first.first == window; });
+    std::erase_if(postedHotKeys_, [window](const auto& entry) { return entry.first == window; });
     canvases_.erase(window);
     if (foreground_ == window) foreground_ = kNoWindow;
     if (focus_ == window) focus_ = kNoWindow;
@@ -215,6 +217,29 @@ std::optional<Rect> Desktop::windowRect(WindowHandle window) const {
         r = Rect{r.left + p.left, r.top + p.top, r.right + p.left, r.bottom + p.top};
     }
     return r;
+}
+
+std::optional<Rect> Desktop::monitorRect(WindowHandle window) const {
+    const std::optional<Rect> r = windowRect(window);
+    if (!r) return std::nullopt;
+    // The largest share of the window, else the nearest monitor (first one on a tie).
+    const Rect* best = nullptr;
+    long long bestArea = 0;
+    long long bestDistance = 0;
+    for (const Rect& m : monitors_) {
+        const long long w = std::min(r->right, m.right) - std::max(r->left, m.left);
+        const long long h = std::min(r->bottom, m.bottom) - std::max(r->top, m.top);
+        const long long area = w > 0 && h > 0 ? w * h : 0;
+        const long long dx = std::max({0, m.left - r->right, r->left - m.right});
+        const long long dy = std::max({0, m.top - r->bottom, r->top - m.bottom});
+        const long long distance = dx * dx + dy * dy;
+        if (!best || area > bestArea || (area == 0 && bestArea == 0 && distance < bestDistance)) {
+            best = &m;
+            bestArea = area;
+            bestDistance = distance;
+        }
+    }
+    return *best;
 }
 
 WindowHandle Desktop::parent(WindowHandle window) const {
@@ -408,6 +433,23 @@ uint32_t Desktop::sendKey(const KeyEvent& event) {
     else
         down_.insert(event.virtualKey);
     events_.push_back(InjectedEvent{tickCount(), true, MouseEvent{}, event, cursor_});
+    if (!up) {
+        // The modifiers held now, either key of a pair counting.
+        const auto held = [this](std::initializer_list<int> keys) {
+            return std::any_of(keys.begin(), keys.end(), [this](int k) { return isDown(k); });
+        };
+        uint32_t modifiers = 0;
+        if (held({0x11, 0xA2, 0xA3})) modifiers |= kModControl;
+        if (held({0x12, 0xA4, 0xA5})) modifiers |= kModAlt;
+        if (held({0x10, 0xA0, 0xA1})) modifiers |= kModShift;
+        if (held({0x5B, 0x5C})) modifiers |= kModWin;
+        for (const auto& [owner, key] : hotKeys_) {
+            if (key == HotKey{modifiers, event.virtualKey}) {
+                postedHotKeys_.push_back(owner);
+                return 1;
+            }
+        }
+    }
     const WindowHandle target = focusWindow();
     if (const Window* w = find(target); w && w->handler)
         w->handler->key(target, event.virtualKey, up);
@@ -435,6 +477,12 @@ ScreenMetrics Desktop::screenMetrics() const {
 // --- Clock and timers ---
 
 void Desktop::pumpMessages() {
+    // Posted messages come before timer messages, as in a Win32 message queue.
+    while (!postedHotKeys_.empty()) {
+        const auto [window, id] = postedHotKeys_.front();
+        postedHotKeys_.erase(postedHotKeys_.begin());
+        if (const Window* w = find(window); w && w->handler) w->handler->hotKey(window, id);
+    }
     for (;;) {
         auto next = timers_.end();
         for (auto it = timers_.begin(); it != timers_.end(); ++it) {
@@ -461,6 +509,20 @@ bool Desktop::setTimer(WindowHandle window, uintptr_t id, uint32_t ms) {
 
 bool Desktop::killTimer(WindowHandle window, uintptr_t id) {
     return timers_.erase({window, id}) != 0;
+}
+
+// --- HotKeys ---
+
+bool Desktop::registerHotKey(WindowHandle window, int id, HotKey key) {
+    if (!find(window) || (key.modifiers & ~kModAll) != 0) return false;
+    for (const auto& [owner, held] : hotKeys_)
+        if (held == key && owner != std::pair{window, id}) return false;
+    hotKeys_[{window, id}] = key;
+    return true;
+}
+
+bool Desktop::unregisterHotKey(WindowHandle window, int id) {
+    return hotKeys_.erase({window, id}) != 0;
 }
 
 std::optional<uint32_t> Desktop::nextTimerDue() const {

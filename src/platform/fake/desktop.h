@@ -10,7 +10,8 @@
 // - A cursor. Injected mouse events move it and reach the deepest visible window under it as
 //   logical messages (buttons exchanged when the user has swapped them); key events reach the
 //   window with the keyboard focus (set with setFocus; the foreground window itself otherwise). The
-//   async state reports the physical buttons and keys held.
+//   async state reports the physical buttons and keys held. A key pressed with exactly the
+//   modifiers of a registered hot key goes to the window that registered it instead, posted.
 // - A virtual clock: sleep() advances it and does nothing else; pumpMessages() runs the window
 //   timers that are due, earliest first, and a timer's owner may pump again inside its tick, as
 //   in a Win32 message loop.
@@ -31,6 +32,7 @@
 #include "base/geometry.h"
 #include "platform/page_content.h"
 #include "platform/ports/clock.h"
+#include "platform/ports/hot_keys.h"
 #include "platform/ports/input_device.h"
 #include "platform/ports/screen_capture.h"
 #include "platform/ports/window_manager.h"
@@ -49,6 +51,8 @@ class WindowHandler {
     virtual void mouse(WindowHandle /*window*/, MouseMessage /*message*/, Point /*point*/) {}
     virtual void key(WindowHandle /*window*/, uint16_t /*virtualKey*/, bool /*up*/) {}
     virtual void timer(WindowHandle /*window*/, uintptr_t /*id*/) {}
+    // A hot key the window registered was pressed (posted: it arrives when the thread pumps).
+    virtual void hotKey(WindowHandle /*window*/, int /*id*/) {}
     virtual void resized(WindowHandle /*window*/, Size /*outer*/) {}
 };
 
@@ -82,7 +86,8 @@ class Desktop : public WindowManager,
                 public ScreenCapture,
                 public InputDevice,
                 public Clock,
-                public WindowTimers {
+                public WindowTimers,
+                public HotKeys {
   public:
     // One primary monitor of width x height at (0, 0); the clock starts at `startTick`.
     explicit Desktop(int width = 1920, int height = 1080, uint32_t startTick = 0);
@@ -139,6 +144,7 @@ class Desktop : public WindowManager,
     WindowHandle parent(WindowHandle window) const override;
     WindowHandle windowFromPoint(Point screen) const override;
     WindowHandle desktopWindow() const override { return kDesktop; }
+    std::optional<Rect> monitorRect(WindowHandle window) const override;
     WindowHandle foregroundWindow() const override { return foreground_; }
     bool setForegroundWindow(WindowHandle window) override;
     bool resizeWindow(WindowHandle window, int width, int height) override;
@@ -165,6 +171,10 @@ class Desktop : public WindowManager,
     // --- WindowTimers ---
     bool setTimer(WindowHandle window, uintptr_t id, uint32_t ms) override;
     bool killTimer(WindowHandle window, uintptr_t id) override;
+
+    // --- HotKeys ---
+    bool registerHotKey(WindowHandle window, int id, HotKey key) override;
+    bool unregisterHotKey(WindowHandle window, int id) override;
 
   private:
     static constexpr WindowHandle kDesktop{0x10};
@@ -213,6 +223,8 @@ class Desktop : public WindowManager,
     mutable std::map<WindowHandle, Bitmap> canvases_;
     uint64_t timerOrder_ = 0;
     int dpi_ = 96;
+    std::map<std::pair<WindowHandle, int>, HotKey> hotKeys_;
+    std::vector<std::pair<WindowHandle, int>> postedHotKeys_;
 };
 
 }  // namespace kivro::fake

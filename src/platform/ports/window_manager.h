@@ -47,6 +47,10 @@ class WindowManager {
     // The deepest visible window under a screen point, or kNoWindow.
     virtual WindowHandle windowFromPoint(Point screen) const = 0;
     virtual WindowHandle desktopWindow() const = 0;
+    // The screen rectangle of the monitor the window is on (MonitorFromWindow: the one with the
+    // largest part of the window, the nearest one when it is on none); none for a window that
+    // does not exist.
+    virtual std::optional<Rect> monitorRect(WindowHandle window) const = 0;
 
     virtual WindowHandle foregroundWindow() const = 0;
     virtual bool setForegroundWindow(WindowHandle window) = 0;

@@ -83,6 +83,17 @@ WindowHandle Win32WindowManager::desktopWindow() const {
     return fromHwnd(GetDesktopWindow());
 }
 
+std::optional<Rect> Win32WindowManager::monitorRect(WindowHandle window) const {
+    const HWND w = toHwnd(window);
+    if (!IsWindow(w)) return std::nullopt;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &info))
+        return std::nullopt;
+    const RECT& m = info.rcMonitor;
+    return Rect{m.left, m.top, m.right, m.bottom};
+}
+
 WindowHandle Win32WindowManager::foregroundWindow() const {
     return fromHwnd(GetForegroundWindow());
 }

@@ -19,6 +19,7 @@ class Win32WindowManager : public WindowManager {
     WindowHandle parent(WindowHandle window) const override;
     WindowHandle windowFromPoint(Point screen) const override;
     WindowHandle desktopWindow() const override;
+    std::optional<Rect> monitorRect(WindowHandle window) const override;
     WindowHandle foregroundWindow() const override;
     bool setForegroundWindow(WindowHandle window) override;
     bool resizeWindow(WindowHandle window, int width, int height) override;

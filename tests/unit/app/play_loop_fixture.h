@@ -46,6 +46,7 @@ class ScriptedScreen : public PlayScreen {
     int screen = 7;
     std::string text = kPlayText;
     WindowHandle mainWindow{};
+    WindowHandle gameHandle{};  // the window gameWindow() names while `window` is set
     int findCalls = 0;
     int readCalls = 0;
     int bringCalls = 0;
@@ -66,6 +67,7 @@ class ScriptedScreen : public PlayScreen {
     }
     bool isGameLocated() const override { return located; }
     bool hasGameWindow() const override { return window; }
+    WindowHandle gameWindow() const override { return window ? gameHandle : kNoWindow; }
     bool isGameInForeground() const override { return located && foreground; }
     bool bringGameToFront() override {
         ++bringCalls;
@@ -142,6 +144,9 @@ class RecordingView : public MainView, private fake::WindowHandler {
         ticks.push_back(id);
         if (loop_) loop_->onTimer(id);
     }
+    void hotKey(WindowHandle, int id) override {
+        if (loop_) loop_->onHotKey(id);
+    }
     fake::Desktop& desktop_;
     WindowHandle window_{};
     PlayLoop* loop_ = nullptr;
@@ -182,6 +187,7 @@ struct LoopWorld {
         };
         o.programFolder = [] { return std::string("C:\\Kivro"); };
         o.randomSeed = [] { return 1u; };
+        o.hotKeys = &desktop;
         return o;
     }
     // A fresh hand card (a new position: the engine thinks again).

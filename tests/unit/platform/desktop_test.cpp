@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -233,6 +234,79 @@ TEST_F(DesktopTest, KeysReachTheFocusInsideTheForegroundWindow) {
     EXPECT_TRUE(blue.received.empty());
     desktop.destroyWindow(inB);
     EXPECT_EQ(desktop.focusWindow(), b);
+}
+
+TEST_F(DesktopTest, AHotKeyGoesPostedToItsWindowWithExactlyItsModifiers) {
+    const WindowHandle focus = desktop.createWindow(spec("Focus", {0, 0, 10, 10}), &red);
+    const WindowHandle owner = desktop.createWindow(spec("Owner", {0, 0, 10, 10}), &blue);
+    desktop.setForegroundWindow(focus);
+    const HotKey ctrlAltH{kModControl | kModAlt, 'H'};
+    ASSERT_TRUE(desktop.registerHotKey(owner, 4, ctrlAltH));
+    const auto chord = [&](std::initializer_list<uint16_t> modifiers, uint16_t key) {
+        for (uint16_t m : modifiers)
+            desktop.sendKey(KeyEvent{m, 0, 0});
+        desktop.sendKey(KeyEvent{key, 0, 0});
+        desktop.sendKey(KeyEvent{key, 0, kKeyUp});
+        for (uint16_t m : modifiers)
+            desktop.sendKey(KeyEvent{m, 0, kKeyUp});
+    };
+    const auto hotKeys = [&] {
+        size_t n = 0;
+        for (const Received& r : blue.received)
+            n += r.kind == Received::Kind::HotKey && r.timerId == 4;
+        return n;
+    };
+    // The left and right keys of a pair count as the modifier; an extra modifier is no match.
+    const struct {
+        std::initializer_list<uint16_t> modifiers;
+        size_t fired;
+    } cases[] = {
+        {{0x11, 0x12}, 1}, {{0xA3, 0xA4}, 1}, {{0x11}, 0}, {{0x11, 0x12, 0x10}, 0}, {{}, 0}};
+    for (const auto& c : cases) {
+        blue.received.clear();
+        red.received.clear();
+        chord(c.modifiers, 'H');
+        EXPECT_EQ(hotKeys(), 0u) << "delivered before the thread pumps";
+        desktop.pumpMessages();
+        EXPECT_EQ(hotKeys(), c.fired);
+        // The focus sees the modifiers and, unless the chord was taken, the key's press.
+        const bool sawH =
+            std::any_of(red.received.begin(), red.received.end(),
+                        [](const Received& r) { return r.virtualKey == 'H' && !r.up; });
+        EXPECT_EQ(sawH, c.fired == 0);
+    }
+
+    // Held by one window, the chord cannot be had by another; free again once unregistered or
+    // once its window is gone.
+    EXPECT_FALSE(desktop.registerHotKey(focus, 1, ctrlAltH));
+    EXPECT_TRUE(desktop.registerHotKey(owner, 4, ctrlAltH));  // its own again: fine
+    EXPECT_TRUE(desktop.unregisterHotKey(owner, 4));
+    EXPECT_FALSE(desktop.unregisterHotKey(owner, 4));
+    EXPECT_TRUE(desktop.registerHotKey(focus, 1, ctrlAltH));
+    desktop.destroyWindow(focus);
+    EXPECT_TRUE(desktop.registerHotKey(owner, 4, ctrlAltH));
+    EXPECT_FALSE(desktop.registerHotKey(WindowHandle{0x999}, 2, HotKey{kModAlt, 'J'}));
+}
+
+TEST_F(DesktopTest, TheMonitorOfAWindowHoldsMostOfItOrIsTheNearest) {
+    desktop.addMonitor({800, 0, 1600, 600});
+    const struct {
+        Rect window;
+        Rect monitor;
+    } cases[] = {
+        {{10, 10, 100, 100}, {0, 0, 800, 600}},
+        {{900, 10, 1000, 100}, {800, 0, 1600, 600}},
+        {{700, 10, 1000, 100}, {800, 0, 1600, 600}},  // more of it on the second
+        {{600, 10, 900, 100}, {0, 0, 800, 600}},
+        {{-500, 10, -400, 100}, {0, 0, 800, 600}},  // off every monitor: the nearest
+        {{2000, 700, 2100, 800}, {800, 0, 1600, 600}},
+    };
+    for (const auto& c : cases) {
+        const WindowHandle w = desktop.createWindow(spec("W", c.window));
+        EXPECT_EQ(desktop.monitorRect(w), c.monitor);
+        desktop.destroyWindow(w);
+    }
+    EXPECT_EQ(desktop.monitorRect(WindowHandle{0x999}), std::nullopt);
 }
 
 // --- clock and timers ---

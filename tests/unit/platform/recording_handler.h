@@ -10,7 +10,7 @@
 namespace kivro::test {
 
 struct Received {
-    enum class Kind { Mouse, Key, Timer } kind;
+    enum class Kind { Mouse, Key, Timer, HotKey } kind;
     MouseMessage message = MouseMessage::Move;
     Point point;
     uint16_t virtualKey = 0;
@@ -46,6 +46,15 @@ class RecordingHandler : public fake::WindowHandler {
     }
     void timer(WindowHandle, uintptr_t id) override {
         record(Received{Received::Kind::Timer, {}, {}, 0, false, id, desktop_.tickCount()});
+    }
+    void hotKey(WindowHandle, int id) override {
+        record(Received{Received::Kind::HotKey,
+                        {},
+                        {},
+                        0,
+                        false,
+                        static_cast<uintptr_t>(id),
+                        desktop_.tickCount()});
     }
 
   private:

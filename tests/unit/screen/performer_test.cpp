@@ -201,6 +201,20 @@ TEST(Performer, ChangesDuringThePauseStopTheRemainingCodes) {
     }
 }
 
+TEST(Performer, TheApplicationIsAskedBeforeEachCodeAndMayStopTheRest) {
+    // The application's check runs before every code, ahead of the flags it may change: here it
+    // switches auto-play off when asked the second time.
+    Playing p;
+    int asked = 0;
+    p.w.flags.beforeEachCode = [&] {
+        if (++asked == 2) p.w.flags.autoPlayOn = false;
+    };
+    p.result = p.dropPoint(1);
+    p.w.screen.performMoves({index(Element::NextOnResults), kMoveDropCard, kMoveDropCard});
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(p.presses(), 1);
+}
+
 TEST(Performer, AWindowOverTheTargetTakesNoClick) {
     Playing p;
     const Point drop = p.dropPoint(3);

@@ -104,6 +104,24 @@ TEST_F(SettingsTest, BooleansSoundFileAndSkipBonus) {
     EXPECT_EQ(loadFrom("[SOUND]\r\nSoundFile:\r\n").soundFile, "Marvolt.wav");
 }
 
+TEST_F(SettingsTest, StopKeyFromTheFileOrTheDefault) {
+    EXPECT_EQ(AppSettings{}.stopKey, kDefaultStopKey);
+    const struct {
+        const char* file;
+        HotKey key;
+    } cases[] = {
+        {"[AUTO-PLAY]\r\nStopKey:=Ctrl+Shift+F9\r\n", {kModControl | kModShift, 0x78}},
+        {"[AUTO-PLAY]\r\nStopKey:=pause\r\n", {0, 0x13}},
+        {"[AUTO-PLAY]\r\nStopKey:=\r\n", kDefaultStopKey},
+        {"[AUTO-PLAY]\r\nStopKey:=Ctrl+Alt+\r\n", kDefaultStopKey},
+        {"[AUTO-PLAY]\r\nStopKey:=Q\r\n", kDefaultStopKey},
+        {"[AUTO-PLAY]\r\nStopKey:=\xff\xfe\r\n", kDefaultStopKey},
+        {"[GENERAL]\r\nStopKey:=Ctrl+Alt+P\r\n", kDefaultStopKey},  // another section
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(loadFrom(c.file).stopKey, c.key) << c.file;
+}
+
 TEST_F(SettingsTest, UnreadableFileGivesTheStartValues) {
     std::filesystem::create_directory(path_);
     AppSettings settings;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "settings/stop_key.h"
+
 namespace kivro {
 namespace {
 
@@ -59,6 +63,17 @@ TEST(Buttons, LookPrecedenceIsPressedHoverDisabledNormal) {
     EXPECT_EQ(chooseButtonLook(true, true, true), ButtonLook::Pressed);
     EXPECT_EQ(chooseButtonLook(false, false, true), ButtonLook::Disabled);
     EXPECT_EQ(chooseButtonLook(false, true, true), ButtonLook::Hover);  // hover wins
+}
+
+TEST(Buttons, TheAutoPlayTipNamesTheStopKeyAndTheCornerInBothLooks) {
+    for (const bool on : {false, true}) {
+        for (const HotKey key : {kDefaultStopKey, HotKey{kModShift, 0x7B}}) {
+            const std::string tip = autoPlayTip(on, key);
+            EXPECT_NE(tip.find(hotKeyText(key)), std::string::npos) << tip;
+            EXPECT_NE(tip.find("corner"), std::string::npos) << tip;
+            EXPECT_EQ(tip.rfind(on ? "Stop" : "Play", 0), 0u) << tip;
+        }
+    }
 }
 
 TEST(Buttons, StatesOfTheWindow) {

@@ -12,6 +12,7 @@
 #include "imaging/capture.h"
 #include "input/input_primitives.h"
 #include "platform/win32/clock_win32.h"
+#include "platform/win32/hot_keys_win32.h"
 #include "platform/win32/input_device_win32.h"
 #include "platform/win32/resources_win32.h"
 #include "platform/win32/screen_capture_win32.h"
@@ -272,6 +273,45 @@ TEST_F(AdaptersTest, TimersTickInsideAWaitAndStopWhenKilled) {
     EXPECT_GE(clock.tickCount() - start, 300u);
     EXPECT_FALSE(game->ofKind(WM_TIMER).empty());
     timers.killTimer(g, 105);
+}
+
+TEST_F(AdaptersTest, AHotKeyReachesItsWindowWhateverHasTheFocusAndIsHeldByOneWindow) {
+    win32::Win32HotKeys hotKeys;
+    const WindowHandle g = fromHwnd(game->hwnd());
+    const WindowHandle c = fromHwnd(cover->hwnd());
+    const HotKey key{kModControl | kModAlt, 'H'};
+    ASSERT_TRUE(hotKeys.registerHotKey(g, 1, key));
+    EXPECT_FALSE(hotKeys.registerHotKey(c, 1, key)) << "a chord held elsewhere";
+
+    ASSERT_TRUE(windows.setForegroundWindow(c));
+    SetFocus(cover->hwnd());
+    settle();
+    game->messages.clear();
+    cover->messages.clear();
+    for (const uint16_t vk : {uint16_t{VK_CONTROL}, uint16_t{VK_MENU}, uint16_t{'H'}})
+        input.sendKey(KeyEvent{vk, 0, 0});
+    for (const uint16_t vk : {uint16_t{'H'}, uint16_t{VK_MENU}, uint16_t{VK_CONTROL}})
+        input.sendKey(KeyEvent{vk, 0, kKeyUp});
+    ASSERT_TRUE(pumpUntil([&] { return !game->ofKind(WM_HOTKEY).empty(); }));
+    EXPECT_EQ(game->ofKind(WM_HOTKEY)[0].wParam, 1u);
+    for (const WindowMessage& m : cover->ofKind(WM_KEYDOWN))
+        EXPECT_NE(m.wParam, static_cast<WPARAM>('H')) << "the focus got the chord's key";
+
+    EXPECT_TRUE(hotKeys.unregisterHotKey(g, 1));
+    EXPECT_FALSE(hotKeys.unregisterHotKey(g, 1));
+    EXPECT_TRUE(hotKeys.registerHotKey(c, 1, key));
+    EXPECT_TRUE(hotKeys.unregisterHotKey(c, 1));
+    EXPECT_FALSE(hotKeys.registerHotKey(kNoWindow, 1, key));
+}
+
+TEST_F(AdaptersTest, TheMonitorOfAWindowIsTheScreen) {
+    // One monitor here: every window, even one off the screen, is on it.
+    const ScreenMetrics m = input.screenMetrics();
+    const Rect primary{0, 0, m.primaryWidth, m.primaryHeight};
+    EXPECT_EQ(windows.monitorRect(fromHwnd(game->hwnd())), primary);
+    SetWindowPos(cover->hwnd(), nullptr, -2000, -2000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(windows.monitorRect(fromHwnd(cover->hwnd())), primary);
+    EXPECT_EQ(windows.monitorRect(kNoWindow), std::nullopt);
 }
 
 TEST(Win32ResourcesTest, BitmapsComeBackAs24BitWhateverTheirDepth) {

@@ -69,6 +69,7 @@ LRESULT CALLBACK TestWindow::proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
                 {message, wParam, {}, (GetKeyState(VK_CONTROL) & 0x8000) != 0});
             return 0;
         case WM_TIMER:
+        case WM_HOTKEY:
             self->messages.push_back({message, wParam, {}, false});
             return 0;
         case WM_NCDESTROY:

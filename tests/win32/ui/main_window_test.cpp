@@ -288,6 +288,18 @@ TEST(MainWindow, EnterPressesShowHintAndCommandsReachTheController) {
     EXPECT_EQ(h.controller->timers.front(), 104u);
 }
 
+TEST(MainWindow, HotKeysReachTheControllerAndTheAutoPlayTipFollowsTheLook) {
+    MainWindowHarness h;
+    PostMessageA(h.window(), WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'H'));
+    pump(60);
+    EXPECT_EQ(h.controller->hotKeys, std::vector<int>{1});
+
+    EXPECT_EQ(h.dialog->autoPlayTipText().rfind("Play", 0), 0u) << h.dialog->autoPlayTipText();
+    h.command(IDC_AUTOPLAY_BTN);
+    EXPECT_EQ(h.dialog->autoPlayTipText().rfind("Stop", 0), 0u) << h.dialog->autoPlayTipText();
+    EXPECT_NE(h.dialog->autoPlayTipText().find("Ctrl+Alt+H"), std::string::npos);
+}
+
 // Options from the menu: owned by the main window, whole inside the work area although the main
 // window sits at the screen's right edge; Cancel tells the controller nothing.
 TEST(MainWindow, OptionsFromTheMenuStayOnScreen) {

@@ -42,6 +42,7 @@ struct RecordingController : win32::MainController {
     MainView& view;
     std::vector<int> commands;
     std::vector<uintptr_t> timers;
+    std::vector<int> hotKeys;
     int optionsConfirmed = 0;
     bool on = false;
     void startUp() override {
@@ -59,6 +60,10 @@ struct RecordingController : win32::MainController {
             on = !on;
             view.onAutoPlayChanged(on);
         }
+        return true;
+    }
+    bool onHotKey(int id) override {
+        hotKeys.push_back(id);
         return true;
     }
     void onOptionsConfirmed() override { ++optionsConfirmed; }
