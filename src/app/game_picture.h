@@ -20,6 +20,7 @@
 namespace kivro {
 
 inline constexpr char kPicturesFolder[] = "pictures";
+// A main-window timer id, beside the play loop's (play_loop.h lists them all).
 inline constexpr uintptr_t IDT_GAME_PICTURE = 120;
 inline constexpr int kPictureCountdownSeconds = 5;
 // The pictures of a folder are numbered game-001 .. game-999; then the oldest number is reused.

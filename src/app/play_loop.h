@@ -44,6 +44,7 @@ inline constexpr uintptr_t IDT_ENABLE_CLOCK = 108;
 inline constexpr uintptr_t IDT_KEEP_GAME_IN_FRONT = 109;
 inline constexpr uintptr_t IDT_HINT_RESULT = 110;
 inline constexpr uintptr_t IDT_STEP_RESULT = 112;
+// 120 is the picture countdown's, IDT_GAME_PICTURE (game_picture.h).
 
 // Periods in milliseconds.
 inline constexpr uint32_t kMonitorMs = 500;
