@@ -25,12 +25,12 @@ add_library(kivro_gtest_pch OBJECT ${CMAKE_BINARY_DIR}/kivro_gtest_pch.cpp)
 target_link_libraries(kivro_gtest_pch PRIVATE kivro_options GTest::gtest GTest::gmock)
 target_precompile_headers(kivro_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 # With these headers in front, GCC 12 inlines std::string's concatenations deeper and reports
-# out-of-bounds copies that cannot happen (its known false -Warray-bounds and -Wstringop-overflow
-# on basic_string). The test programs do without those two warnings; the product keeps them, and
+# out-of-bounds copies that cannot happen (its known false -Warray-bounds, -Wstringop-overflow
+# and, at -O3, -Wrestrict on basic_string). The test programs do without those three warnings; the product keeps them, and
 # AddressSanitizer checks the tests' bounds at run time.
 set(KIVRO_TEST_WARNINGS "")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  set(KIVRO_TEST_WARNINGS -Wno-array-bounds -Wno-stringop-overflow)
+  set(KIVRO_TEST_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
 endif()
 target_compile_options(kivro_gtest_pch PRIVATE ${KIVRO_TEST_WARNINGS})
 
