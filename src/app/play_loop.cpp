@@ -24,6 +24,17 @@ bool validPoint(Point p) {
     return p.x > -1 && p.y > -1;
 }
 
+// The hand card may still be dropped: the reading shows the play board (or the bonus board)
+// with the card placeable and nothing that must be clicked first (a message box, a tip, the
+// end of the game).
+bool dropStillFits(const std::string& text, int screenNumber) {
+    if (screenNumber != SCREEN_PLAY || text.size() != static_cast<size_t>(kElementCount))
+        return false;
+    for (int i = 0; i <= index(kLastClickable); ++i)
+        if (text[static_cast<size_t>(i)] == 'X') return false;
+    return text[slot(Element::CardPlaceable)] == 'X' || text[slot(Element::BonusBoard)] == 'X';
+}
+
 }  // namespace
 
 uint32_t playTimeLimitMs(int playTime) {
@@ -308,6 +319,7 @@ void PlayLoop::onStepTick() {
 
 void PlayLoop::autoPlayStep() {
     const std::string text = screen_.readScreenState();
+    state_.stepOrigin = screen_.origin();
     updateStatistics(text);
     view_.setBoardText(text);
     if (!flags_.alwaysPlayAgain && gameOver(text)) {
@@ -329,9 +341,13 @@ void PlayLoop::autoPlayStep() {
 void PlayLoop::onStepResult() {
     if (engine_.thinking()) return;
     killTimer(IDT_STEP_RESULT);
-    screen_.readScreenState();
+    // The engine decided on the reading the step took; the card is dropped only where the
+    // page still shows that board at the same place.
+    const std::string text = screen_.readScreenState();
     if (validPoint(engine_.resultPoint())) {
-        if (flags_.autoPlayOn) screen_.performMoves({kMoveDropCard});
+        if (flags_.autoPlayOn && dropStillFits(text, screen_.screenNumber()) &&
+            screen_.origin() == state_.stepOrigin)
+            screen_.performMoves({kMoveDropCard});
         if (flags_.playOneHint && flags_.autoPlayOn) toggleAutoPlay();
     }
     state_.readyForStep = true;

@@ -84,6 +84,7 @@ struct PlayLoopState {
     bool readyForStep = true;        // no step's moves are being worked out or played
     bool elapsedClockEnabled = false;
     uint32_t autoPlayStartTick = 0;  // when auto-play was last switched on
+    Point stepOrigin{0, 0};          // where the game was at the step's reading
     // Mouse-hold watch.
     Point lastCursorPos{0, 0};
     uint32_t lastMoveTick = 0;

@@ -44,6 +44,7 @@ class ScriptedScreen : public PlayScreen {
     bool zoomPending = false;
     bool scaled = false;
     int screen = 7;
+    Point originAt{300, 200};  // where the game is while located
     std::string text = kPlayText;
     WindowHandle mainWindow{};
     int findCalls = 0;
@@ -80,6 +81,7 @@ class ScriptedScreen : public PlayScreen {
         return located ? text : std::string(26, '.');
     }
     int screenNumber() const override { return screen; }
+    Point origin() const override { return located ? originAt : Point{0, 0}; }
     bool performMoves(const MoveList& moves) override {
         played.push_back({moves, flags_.autoPlayOn, flags_.alwaysPlayAgain});
         if (onPlay) onPlay(moves);

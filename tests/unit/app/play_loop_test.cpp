@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "play_loop_fixture.h"
@@ -221,6 +222,50 @@ TEST(PlayLoopToggle, TheGameWindowLostStopsAutoPlayAndAStoppedStepIsNotRestarted
         w.desktop.runFor(500);
         EXPECT_FALSE(w.flags.autoPlayOn);
         EXPECT_EQ(w.view.looks, (std::vector<bool>{true, false}));
+    }
+}
+
+TEST(PlayLoopToggle, TheCardIsDroppedOnlyWhereTheStepResultStillShowsItsBoard) {
+    // What the page shows once the thinking run has ended, against the reading it started from.
+    struct Case {
+        const char* what;
+        std::string startText;
+        std::function<void(test::ScriptedScreen&)> meanwhile;
+        int drops;
+    };
+    const Case cases[] = {
+        {"the same board", kPlayText, [](test::ScriptedScreen&) {}, 1},
+        {"a message box over the board", kPlayText,
+         [](test::ScriptedScreen& s) {
+             s.text = stateText({Element::CardPlaceable, Element::Ok});
+         },
+         0},
+        {"a tip over the board", kPlayText,
+         [](test::ScriptedScreen& s) {
+             s.text = stateText({Element::CardPlaceable, Element::SmallBar});
+         },
+         0},
+        {"the game's end", kPlayText, [](test::ScriptedScreen& s) { s.text = kGameOverText; }, 0},
+        {"the card no longer placeable", kPlayText,
+         [](test::ScriptedScreen& s) { s.text = stateText({}); }, 0},
+        {"another screen", kPlayText, [](test::ScriptedScreen& s) { s.screen = 3; }, 0},
+        {"the game lost", kPlayText, [](test::ScriptedScreen& s) { s.searchSucceeds = false; }, 0},
+        {"the page scrolled by ten pixels", kPlayText,
+         [](test::ScriptedScreen& s) { s.originAt.y += 10; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopWorld w;
+        w.loop.startUp();
+        w.screen.text = c.startText;
+        w.loop.toggleAutoPlay();
+        w.desktop.runFor(510);
+        ASSERT_TRUE(w.engine.thinking());
+        c.meanwhile(w.screen);
+        w.desktop.runFor(300);  // the run ends at 750 ms; the next step would come at 1663 ms
+        ASSERT_FALSE(w.engine.thinking());
+        EXPECT_EQ(w.screen.playedCount(kMoveDropCard), c.drops);
+        EXPECT_TRUE(w.loop.state().readyForStep);
     }
 }
 

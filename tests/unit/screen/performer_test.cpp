@@ -187,6 +187,8 @@ TEST(Performer, ChangesDuringThePauseStopTheRemainingCodes) {
          },
          1},
         {"auto-play is switched off", [](Playing& p) { p.w.flags.autoPlayOn = false; }, 0},
+        {"the page zooms", [](Playing& p) { p.b.browser.setZoom(125); }, 0},
+        {"the page zooms out", [](Playing& p) { p.b.browser.setZoom(90); }, 0},
     };
     for (const Case& c : cases) {
         Playing p;
@@ -198,6 +200,42 @@ TEST(Performer, ChangesDuringThePauseStopTheRemainingCodes) {
         p.result = p.dropPoint(1);
         p.w.screen.performMoves({index(Element::NextOnResults), kMoveDropCard, kMoveDropCard});
         EXPECT_EQ(p.presses() - c.userPresses, 1) << c.what;
+    }
+}
+
+TEST(Performer, APageThatChangedSinceTheReadingTakesNoClickAndIsSearchedAfresh) {
+    struct Case {
+        const char* what;
+        std::function<void(Playing&)> change;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"zoomed in", [](Playing& p) { p.b.browser.setZoom(110); }, false},
+        {"zoomed out", [](Playing& p) { p.b.browser.setZoom(67); }, false},
+        // Window coordinates do not change with the window's place: the click follows it.
+        {"the browser moved",
+         [](Playing& p) {
+             const Rect r = *p.w.desktop.windowRect(p.b.browser.window());
+             p.w.desktop.setWindowRect(p.b.browser.window(),
+                                       {r.left + 150, r.top + 80, r.right + 150, r.bottom + 80});
+         },
+         true},
+        {"unchanged", [](Playing&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Playing p;
+        const size_t before = p.b.sim().events().size();
+        p.result = p.dropPoint(2);
+        c.change(p);
+        p.w.screen.performMoves({kMoveDropCard});
+        EXPECT_EQ(p.presses(), c.clicked ? 1 : 0);
+        EXPECT_EQ(p.w.screen.isGameLocated(), c.clicked);
+        int placedOn = -1;
+        for (size_t i = before; i < p.b.sim().events().size(); ++i)
+            if (p.b.sim().events()[i].kind == sim::SimEventKind::CardPlaced)
+                placedOn = p.b.sim().events()[i].index;
+        EXPECT_EQ(placedOn, c.clicked ? 2 : -1);
     }
 }
 
