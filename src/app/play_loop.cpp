@@ -389,9 +389,16 @@ void PlayLoop::mouseHoldWatch() {
     }
 }
 
+bool PlayLoop::ownDialogOrMenuOpen() const {
+    if (view_.menuOpen()) return true;
+    // The main window itself holds nothing back: it is in front after a click on one of its
+    // buttons or its title bar, and whenever one of our dialogs has closed.
+    return view_.ownWindowActive() && windows_.foregroundWindow() != view_.window();
+}
+
 void PlayLoop::onKeepInFront() {
     killTimer(IDT_KEEP_GAME_IN_FRONT);
-    if (screen_.isGameInForeground() || isPrimaryButtonDown(input_) || view_.ownWindowActive()) {
+    if (screen_.isGameInForeground() || isPrimaryButtonDown(input_) || ownDialogOrMenuOpen()) {
         // Our own dialogs and menus keep the foreground: the user is working with them.
         setTimer(IDT_KEEP_GAME_IN_FRONT, kKeepInFrontMs);
     } else if (!state_.foregroundGrace) {

@@ -2,8 +2,9 @@
 // PlayLoop: the assistant's main loop. It lives with the main window and runs on its thread,
 // driven by the window's timers and its buttons: it watches the game every 500 ms, runs
 // auto-play step by step, serves the three play buttons, enforces the play-time limit, shows the
-// elapsed auto-play time, keeps the game window in front while auto-play runs, stops auto-play
-// when the user holds the mouse button down, and counts finished games.
+// elapsed auto-play time, keeps the game window in front while auto-play runs (unless one of our
+// own dialogs or menus is in use), stops auto-play when the user holds the mouse button down,
+// and counts finished games.
 //
 // It never touches pixels or clicks itself: the screen reader reads, the move performer clicks,
 // the engine decides, the window (MainView) shows. It never blocks on the engine's worker: it
@@ -167,6 +168,8 @@ class PlayLoop {
     void onElapsedClock();
     void onEnableClock();
     void onKeepInFront();
+    // A dialog, message box, file dialog or menu of ours is open and in front.
+    bool ownDialogOrMenuOpen() const;
     void mouseHoldWatch();
     bool bugReportWindowOpen() const;
     void syncFlags();

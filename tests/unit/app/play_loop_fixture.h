@@ -123,6 +123,7 @@ class RecordingView : public MainView, private fake::WindowHandler {
     void setBoardText(const std::string& text) override { boardTexts.push_back(text); }
     void setMoves(const MoveList& moves) override { hints.push_back(moves); }
     bool ownWindowActive() const override { return ownActive; }
+    bool menuOpen() const override { return menu; }
     bool isOverAutoPlayButton(Point) const override { return overAutoPlay; }
     void releaseMouseCapture() override { ++captureReleases; }
 
@@ -135,6 +136,7 @@ class RecordingView : public MainView, private fake::WindowHandler {
     std::vector<std::string> boardTexts;
     std::vector<MoveList> hints;
     bool ownActive = false;
+    bool menu = false;
     bool overAutoPlay = false;
     int captureReleases = 0;
     std::vector<uintptr_t> ticks;

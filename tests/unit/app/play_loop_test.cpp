@@ -528,6 +528,52 @@ TEST(PlayLoopKeepInFront, GraceThenBackAndNeverFromOurDialogsOrAHeldButton) {
     w.desktop.sendMouse({0, 0, 0, kMouseLeftUp});
 }
 
+TEST(PlayLoopKeepInFront, TheMainWindowHoldsNothingBackOurDialogsAndMenusDo) {
+    // What the user does with our windows while auto-play runs; the game is brought back
+    // (after the one grace period) unless a dialog or menu of ours is in use.
+    struct Case {
+        const char* what;
+        bool dialog;  // a dialog of ours (Options, About) in front; else the main window
+        bool menu;
+        bool gameBack;
+    };
+    const Case cases[] = {
+        {"a click on Collapse or the title bar", false, false, true},
+        {"the menu bar's menu open", false, true, false},
+        {"Options open", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopWorld w;
+        w.screen.text = stateText({});
+        w.loop.startUp();
+        w.loop.toggleAutoPlay();
+        w.desktop.runFor(1000);
+        const int bringsBefore = w.screen.bringCalls;
+        const WindowHandle dialog =
+            c.dialog ? w.desktop.createWindow({"#32770", "Options", kWsVisible,
+                                               Rect{800, 300, 1200, 700}, rgb(0, 0, 0)})
+                     : kNoWindow;
+        w.desktop.setForegroundWindow(c.dialog ? dialog : w.view.window());
+        w.view.ownActive = true;  // either is a window of this program
+        w.view.menu = c.menu;
+        w.screen.foreground = false;
+        w.desktop.runFor(kKeepInFrontMs + kKeepInFrontGraceMs);
+        EXPECT_EQ(w.screen.bringCalls - bringsBefore, c.gameBack ? 1 : 0);
+        if (c.gameBack) continue;
+        w.desktop.runFor(10'000);
+        EXPECT_EQ(w.screen.bringCalls, bringsBefore);
+        // The dialog or menu is closed: Windows activates the main window, and the game is in
+        // front again within keep-in-front's period.
+        w.view.menu = false;
+        if (dialog != kNoWindow) w.desktop.destroyWindow(dialog);
+        w.desktop.setForegroundWindow(w.view.window());
+        w.desktop.runFor(kKeepInFrontMs + kKeepInFrontGraceMs);
+        EXPECT_EQ(w.screen.bringCalls - bringsBefore, 1);
+        EXPECT_TRUE(w.flags.autoPlayOn);
+    }
+}
+
 // --- elapsed clock and the tick counter's wrap ---
 
 TEST(PlayLoopClock, BlankForAMinuteThenTheTimeSinceSwitchingOnAcrossTheWrap) {
