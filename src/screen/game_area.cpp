@@ -39,11 +39,16 @@ bool GameArea::stillAtOrigin() const {
     }
     const Bitmap& templ = templates_.bitmap(id);
     if (templ.empty()) return false;
-    // The rectangle whose centre a search reports as `at`: the one place the template is tried.
-    const int left = at.x - templ.width() / 2, top = at.y - templ.height() / 2;
+    // The rectangle whose centre a search reports as `at`, the one place the template is
+    // tried; from the screen, as the snapshot is (what shows there, whichever program draws it).
+    const std::optional<Rect> outer = window_.windowRect();
+    if (!outer) return false;
+    const int left = outer->left + at.x - templ.width() / 2;
+    const int top = outer->top + at.y - templ.height() / 2;
     bool ok = false;
-    const Bitmap live = imaging_.captureScreenRegion(
-        window_.handle(), left, top, left + templ.width() - 1, top + templ.height() - 1, &ok);
+    const Bitmap live =
+        imaging_.captureScreenRegion(imaging_.screen().desktopWindow(), left, top,
+                                     left + templ.width() - 1, top + templ.height() - 1, &ok);
     if (!ok) return false;
     const ColorToleranceScope scope(imaging_, tolerance);
     Point found;

@@ -240,16 +240,26 @@ TEST(Performer, APageThatChangedSinceTheReadingTakesNoClickAndIsSearchedAfresh) 
 }
 
 TEST(Performer, AWindowOverTheTargetTakesNoClick) {
-    Playing p;
-    const Point drop = p.dropPoint(3);
-    p.result = drop;
-    const Rect outer = *p.w.desktop.windowRect(p.b.browser.window());
-    // A small always-on-top window (like our own main window) over the drop point.
-    const Point at{outer.left + drop.x, outer.top + drop.y};
-    p.w.window("KivroMain", "21 Kivro", {at.x - 30, at.y - 30, at.x + 100, at.y + 60});
-    p.w.screen.performMoves({kMoveDropCard});
-    EXPECT_EQ(p.presses(), 0);
-    EXPECT_TRUE(p.w.screen.isGameInForeground()) << "the game is still the foreground window";
+    // A small window over the drop point: always on top like our own main window, or a pop-up
+    // the browser owns (a notification, a menu; GetParent answers the browser for it).
+    for (const bool ownedByBrowser : {false, true}) {
+        SCOPED_TRACE(ownedByBrowser ? "a pop-up the browser owns" : "our main window");
+        Playing p;
+        const Point drop = p.dropPoint(3);
+        p.result = drop;
+        const Rect outer = *p.w.desktop.windowRect(p.b.browser.window());
+        const Point at{outer.left + drop.x, outer.top + drop.y};
+        fake::WindowSpec spec;
+        spec.className = ownedByBrowser ? "Chrome_WidgetWin_1" : "KivroMain";
+        spec.title = ownedByBrowser ? "" : "21 Kivro";
+        spec.style = kWsVisible | (ownedByBrowser ? kWsPopup : 0);
+        spec.rect = {at.x - 30, at.y - 30, at.x + 100, at.y + 60};
+        spec.owner = ownedByBrowser ? p.b.browser.window() : kNoWindow;
+        p.w.desktop.createWindow(spec);
+        p.w.screen.performMoves({kMoveDropCard});
+        EXPECT_EQ(p.presses(), 0);
+        EXPECT_TRUE(p.w.screen.isGameInForeground()) << "the game is still the foreground window";
+    }
 }
 
 }  // namespace
