@@ -137,8 +137,10 @@ void PlayLoop::onOptionsConfirmed() {
         options_.loadSettings(settings_);
     else
         loadSettings(settings_);
-    // A play-time limit that has fired stays in force until auto-play is next switched: the
-    // file's "always play again" must not undo it.
+    // A play-time limit that has fired stays in force until auto-play is next switched, while a
+    // limit is still chosen: the file's "always play again" must not undo it. With no limit
+    // chosen ("Never Stop") there is none to enforce.
+    if (!playTimeLimitChosen(settings_.playTime)) state_.playTimeLimitReached = false;
     syncFlags();
     view_.setTopmost(settings_.alwaysOnTop);
     engine_.markOptionsChanged();
@@ -420,6 +422,8 @@ void PlayLoop::startPlayTimeLimit() {
 
 void PlayLoop::onPlayTimeLimit() {
     killTimer(IDT_PLAY_TIME_LIMIT);
+    // "Never Stop" was chosen since the limit was started.
+    if (!playTimeLimitChosen(settings_.playTime)) return;
     // The game in progress is played to its end; its game-over screen then stops auto-play.
     state_.playTimeLimitReached = true;
     syncFlags();

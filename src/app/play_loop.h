@@ -93,7 +93,7 @@ struct PlayLoopState {
     bool buttonWasDown = false;
     // Keep-in-front: one grace period is granted before the game is brought back.
     bool foregroundGrace = false;
-    // The play-time limit fired; survives a reload of the settings.
+    // The play-time limit fired; survives a reload of the settings that still chooses a limit.
     bool playTimeLimitReached = false;
 };
 

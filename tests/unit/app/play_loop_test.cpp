@@ -400,6 +400,31 @@ TEST(PlayLoopLimit, OneHourThenTheGameEndsAndAutoPlayStopsBeforePlayAgain) {
     EXPECT_FALSE(w.flags.alwaysPlayAgain);
 }
 
+TEST(PlayLoopLimit, NeverStopChosenInOptionsLiftsTheLimitFiredOrPending) {
+    // Options confirmed with "Never Stop" (and "always play again", as the dialog shows it)
+    // after the one-hour limit has fired, or before it fires: auto-play plays on.
+    for (const uint32_t confirmedAfter : {3'600'000u + 1000u, 1'800'000u}) {
+        SCOPED_TRACE(confirmedAfter);
+        AppSettings file;
+        file.playTime = 0;
+        LoopWorld w(1000, file);
+        w.screen.text = stateText({});
+        w.loop.startUp();
+        w.loop.toggleAutoPlay();
+        w.desktop.runFor(confirmedAfter);
+        w.fileSettings.playTime = kNoPlayTimeLimit;
+        w.fileSettings.alwaysPlayAgain = true;
+        w.loop.onOptionsConfirmed();
+        EXPECT_TRUE(w.flags.alwaysPlayAgain);
+        w.desktop.runFor(3'600'000);
+        EXPECT_TRUE(w.flags.alwaysPlayAgain);
+        w.screen.text = kGameOverText;
+        w.desktop.runFor(2000);
+        EXPECT_TRUE(w.flags.autoPlayOn);
+        EXPECT_GE(w.screen.playedCount(Element::Play), 1);
+    }
+}
+
 TEST(PlayLoopLimit, IntervalsAndWhichValuesChooseALimit) {
     const uint32_t hours[] = {1, 2, 4, 8, 16, 24};
     for (int t = 0; t < 6; ++t)
