@@ -169,6 +169,9 @@ bool GameWindow::sizeChromePage() {
         width = target;
         height = wh;
     } else {
+        // The page has the game's size: a later change (the user resizing the window) gets
+        // its own attempts.
+        sizingAttempts_ = 0;
         return false;
     }
     ++sizingAttempts_;

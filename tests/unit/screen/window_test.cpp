@@ -213,6 +213,23 @@ TEST(BrowserPreparation, ChromeIsSizedToAPageOf848By600) {
     }
 }
 
+TEST(BrowserPreparation, APageChangedLaterIsSizedAgainEachTime) {
+    // Sized once (two attempts); then the user widens or heightens the window, twice: each time
+    // the page is brought back to 848 x 600, the attempts counted afresh.
+    ScreenWorld w;
+    SimBrowser b(w.desktop, sim::quietOptions(6), {20, 20}, {1000, 600});
+    EXPECT_EQ(pageSizesOverPasses(w, b, 12).back(), kGamePageSize);
+    for (const Size grow : {Size{152, 0}, Size{0, 100}, Size{152, 0}}) {
+        const Rect r = *w.desktop.windowRect(b.browser.window());
+        w.desktop.setWindowRect(b.browser.window(),
+                                {r.left, r.top, r.right + grow.width, r.bottom + grow.height});
+        const Size changed = b.browser.pageSize();
+        const std::vector<Size> steps = pageSizesOverPasses(w, b, 12);
+        EXPECT_EQ(steps.back(), kGamePageSize) << changed.width << " x " << changed.height;
+        EXPECT_LE(w.screen.window().sizingAttempts(), kMaxSizingAttempts);
+    }
+}
+
 TEST(BrowserPreparation, NoSizingWithAutoPlayOnOrBeforeTheHomeIconIsSeen) {
     ScreenWorld w;
     w.flags.autoPlayOn = true;
