@@ -171,9 +171,11 @@ void PlayLoop::toggleAutoPlay() {
     flags_.autoPlayOn = !flags_.autoPlayOn;
     const bool on = flags_.autoPlayOn;
 
+    // A button that captured the mouse for its hover look lets go before anything is clicked,
+    // for Play Hint as for AutoPlay: the injected clicks must reach the game.
+    if (on) view_.releaseMouseCapture();
     if (on && !flags_.playOneHint) {
         // Out of the way of the game, which may sit under the button just pressed.
-        view_.releaseMouseCapture();
         if (const auto cursor = input_.cursorPos())
             input_.setCursorPos({cursor->x, cursor->y - kSwitchOnCursorLift});
     }

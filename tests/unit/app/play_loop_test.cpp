@@ -324,6 +324,23 @@ TEST(PlayLoopHints, PlayHintOnAThinkingPositionPlaysOneCardAndStops) {
     EXPECT_EQ(w.view.looks, (std::vector<bool>{true, false}));
 }
 
+TEST(PlayLoopHints, BothPlayButtonsReleaseTheMouseCaptureOnlyAutoPlayMovesTheCursor) {
+    struct Case {
+        int button;
+        Point cursor;
+    };
+    const Case cases[] = {{IDC_AUTOPLAY_BTN, {700, 475}}, {IDC_PLAYHINT_BTN, {700, 500}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        LoopWorld w;
+        w.loop.startUp();
+        w.loop.onCommand(c.button);
+        EXPECT_TRUE(w.flags.autoPlayOn);
+        EXPECT_EQ(w.view.captureReleases, 1);
+        EXPECT_EQ(w.desktop.cursor(), c.cursor);
+    }
+}
+
 TEST(PlayLoopHints, PlayHintWithEmptyAnswersStopsAtTheFirstOneAfterThreeSeconds) {
     LoopWorld w;
     w.loop.startUp();
