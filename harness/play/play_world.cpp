@@ -110,6 +110,7 @@ class HeadlessView : public MainView, private fake::WindowHandler {
     void setBoardText(const std::string&) override {}
     void setMoves(const MoveList&) override {}
     bool ownWindowActive() const override { return desktop_.foregroundWindow() == window_; }
+    bool menuOpen() const override { return false; }
     bool isOverAutoPlayButton(Point screen) const override {
         return desktop_.windowFromPoint(screen) == autoPlay_;
     }

@@ -25,6 +25,7 @@ class GameScreenAdapter : public PlayScreen {
     bool displayScalingNot100() const override { return screen_.displayScalingNot100(); }
     std::string readScreenState() override { return screen_.readScreenState(); }
     int screenNumber() const override { return screen_.screenNumber(); }
+    Point origin() const override { return screen_.getOrigin(); }
     bool performMoves(const MoveList& moves) override { return screen_.performMoves(moves); }
 
   protected:

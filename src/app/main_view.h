@@ -35,8 +35,8 @@ class MainView {
     // Show Hint and Play Hint buttons are disabled.
     virtual void onAutoPlayChanged(bool on) = 0;
 
-    // On: the window is brought to the foreground and kept above other windows. Off: it is an
-    // ordinary window again. Neither moves nor sizes it.
+    // On: the window is kept above other windows. Off: it is an ordinary window again. Only
+    // the z-order changes: it neither activates, moves nor sizes the window.
     virtual void setTopmost(bool topmost) = 0;
 
     // Plays a sound file asynchronously; a file that cannot be found plays nothing (never the
@@ -50,10 +50,12 @@ class MainView {
     virtual void setBoardText(const std::string& text) = 0;
     virtual void setMoves(const MoveList& moves) = 0;
 
-    // One of our own windows or menus is active (the main window itself, an options or about
-    // dialog, a file dialog, the tray menu): keeping the game in front must not take the
-    // foreground from it.
+    // A window of ours is the foreground window: the main window itself, an options or about
+    // dialog, a message box, a file dialog.
     virtual bool ownWindowActive() const = 0;
+    // One of our menus is open: the menu bar's, the window menu or the tray icon's menu (the
+    // main window is the foreground window meanwhile).
+    virtual bool menuOpen() const = 0;
 
     // The screen point is over the AutoPlay button (holding the button there is a press of
     // AutoPlay, not a hold that stops auto-play).

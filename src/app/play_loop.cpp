@@ -24,6 +24,17 @@ bool validPoint(Point p) {
     return p.x > -1 && p.y > -1;
 }
 
+// The hand card may still be dropped: the reading shows the play board (or the bonus board)
+// with the card placeable and nothing that must be clicked first (a message box, a tip, the
+// end of the game).
+bool dropStillFits(const std::string& text, int screenNumber) {
+    if (screenNumber != SCREEN_PLAY || text.size() != static_cast<size_t>(kElementCount))
+        return false;
+    for (int i = 0; i <= index(kLastClickable); ++i)
+        if (text[static_cast<size_t>(i)] == 'X') return false;
+    return text[slot(Element::CardPlaceable)] == 'X' || text[slot(Element::BonusBoard)] == 'X';
+}
+
 }  // namespace
 
 uint32_t playTimeLimitMs(int playTime) {
@@ -148,8 +159,10 @@ void PlayLoop::onOptionsConfirmed() {
         options_.loadSettings(settings_);
     else
         loadSettings(settings_);
-    // A play-time limit that has fired stays in force until auto-play is next switched: the
-    // file's "always play again" must not undo it.
+    // A play-time limit that has fired stays in force until auto-play is next switched, while a
+    // limit is still chosen: the file's "always play again" must not undo it. With no limit
+    // chosen ("Never Stop") there is none to enforce.
+    if (!playTimeLimitChosen(settings_.playTime)) state_.playTimeLimitReached = false;
     syncFlags();
     view_.setTopmost(settings_.alwaysOnTop);
     engine_.markOptionsChanged();
@@ -239,9 +252,11 @@ void PlayLoop::toggleAutoPlay() {
 
     state_.stoppedText.clear();
     state_.ownCursor.reset();
+    // A button that captured the mouse for its hover look lets go before anything is clicked,
+    // for Play Hint as for AutoPlay: the injected clicks must reach the game.
+    if (on) view_.releaseMouseCapture();
     if (on && !flags_.playOneHint) {
         // Out of the way of the game, which may sit under the button just pressed.
-        view_.releaseMouseCapture();
         if (const auto cursor = input_.cursorPos()) {
             const Point lifted{cursor->x, cursor->y - kSwitchOnCursorLift};
             input_.setCursorPos(lifted);
@@ -399,6 +414,7 @@ void PlayLoop::onStepTick() {
 
 void PlayLoop::autoPlayStep() {
     const std::string text = screen_.readScreenState();
+    state_.stepOrigin = screen_.origin();
     updateStatistics(text);
     view_.setBoardText(text);
     if (!flags_.alwaysPlayAgain && gameOver(text)) {
@@ -420,10 +436,14 @@ void PlayLoop::autoPlayStep() {
 void PlayLoop::onStepResult() {
     if (engine_.thinking()) return;
     killTimer(IDT_STEP_RESULT);
-    screen_.readScreenState();
+    // The engine decided on the reading the step took; the card is dropped only where the
+    // page still shows that board at the same place.
+    const std::string text = screen_.readScreenState();
     if (validPoint(engine_.resultPoint())) {
         cornerWatch();
-        if (flags_.autoPlayOn) screen_.performMoves({kMoveDropCard});
+        if (flags_.autoPlayOn && dropStillFits(text, screen_.screenNumber()) &&
+            screen_.origin() == state_.stepOrigin)
+            screen_.performMoves({kMoveDropCard});
         if (flags_.playOneHint && flags_.autoPlayOn) toggleAutoPlay();
     }
     state_.readyForStep = true;
@@ -465,11 +485,18 @@ void PlayLoop::mouseHoldWatch() {
     }
 }
 
+bool PlayLoop::ownDialogOrMenuOpen() const {
+    if (view_.menuOpen()) return true;
+    // The main window itself holds nothing back: it is in front after a click on one of its
+    // buttons or its title bar, and whenever one of our dialogs has closed.
+    return view_.ownWindowActive() && windows_.foregroundWindow() != view_.window();
+}
+
 void PlayLoop::onKeepInFront() {
     killTimer(IDT_KEEP_GAME_IN_FRONT);
     cornerWatch();
     if (!flags_.autoPlayOn) return;
-    if (screen_.isGameInForeground() || isPrimaryButtonDown(input_) || view_.ownWindowActive()) {
+    if (screen_.isGameInForeground() || isPrimaryButtonDown(input_) || ownDialogOrMenuOpen()) {
         // Our own dialogs and menus keep the foreground: the user is working with them.
         setTimer(IDT_KEEP_GAME_IN_FRONT, kKeepInFrontMs);
     } else if (!state_.foregroundGrace) {
@@ -491,6 +518,8 @@ void PlayLoop::startPlayTimeLimit() {
 
 void PlayLoop::onPlayTimeLimit() {
     killTimer(IDT_PLAY_TIME_LIMIT);
+    // "Never Stop" was chosen since the limit was started.
+    if (!playTimeLimitChosen(settings_.playTime)) return;
     // The game in progress is played to its end; its game-over screen then stops auto-play.
     state_.playTimeLimitReached = true;
     syncFlags();

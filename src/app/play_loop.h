@@ -2,9 +2,10 @@
 // PlayLoop: the assistant's main loop. It lives with the main window and runs on its thread,
 // driven by the window's timers and its buttons: it watches the game every 500 ms, runs
 // auto-play step by step, serves the three play buttons, enforces the play-time limit, shows the
-// elapsed auto-play time, keeps the game window in front while auto-play runs, stops auto-play
-// when the user holds the mouse button down, presses the stop key or throws the mouse into a
-// corner of the game's screen, and counts finished games.
+// elapsed auto-play time, keeps the game window in front while auto-play runs (unless one of our
+// own dialogs or menus is in use), stops auto-play when the user holds the mouse button down,
+// presses the stop key or throws the mouse into a corner of the game's screen, and counts
+// finished games.
 //
 // It never touches pixels or clicks itself: the screen reader reads, the move performer clicks,
 // the engine decides, the window (MainView) shows. It never blocks on the engine's worker: it
@@ -100,6 +101,7 @@ struct PlayLoopState {
     bool readyForStep = true;        // no step's moves are being worked out or played
     bool elapsedClockEnabled = false;
     uint32_t autoPlayStartTick = 0;  // when auto-play was last switched on
+    Point stepOrigin{0, 0};          // where the game was at the step's reading
     // Mouse-hold watch.
     Point lastCursorPos{0, 0};
     uint32_t lastMoveTick = 0;
@@ -107,7 +109,7 @@ struct PlayLoopState {
     bool buttonWasDown = false;
     // Keep-in-front: one grace period is granted before the game is brought back.
     bool foregroundGrace = false;
-    // The play-time limit fired; survives a reload of the settings.
+    // The play-time limit fired; survives a reload of the settings that still chooses a limit.
     bool playTimeLimitReached = false;
     // Stop now: the stop key held for this auto-play run, whether its failure has been said,
     // where the loop last put the cursor itself (never a throw into a corner), and why auto-play
@@ -197,6 +199,8 @@ class PlayLoop {
     void onElapsedClock();
     void onEnableClock();
     void onKeepInFront();
+    // A dialog, message box, file dialog or menu of ours is open and in front.
+    bool ownDialogOrMenuOpen() const;
     void mouseHoldWatch();
     void stopNow(const std::string& why);
     void registerStopKey();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/geometry.h"
 #include "engine/engine.h"
 #include "platform/ports/window_handle.h"
 
@@ -32,6 +33,8 @@ class PlayScreen {
     virtual std::string readScreenState() = 0;
     // The screen number of the last located pass (7: the play screen).
     virtual int screenNumber() const = 0;
+    // The game origin of the last located pass, window coordinates; (0, 0) when not located.
+    virtual Point origin() const = 0;
     virtual bool performMoves(const MoveList& moves) = 0;
 };
 

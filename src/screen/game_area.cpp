@@ -23,6 +23,45 @@ void GameArea::computeElementRects() {
             kivro::elementRect(static_cast<Element>(i), origin_);
 }
 
+bool GameArea::stillAtOrigin() const {
+    if (!isGameLocated()) return false;
+    TemplateId id = TemplateId::HomeIcon;
+    int tolerance = kHomeIconTolerance, mismatch = kHomeIconMismatch;
+    Point at = homeIconPoint_;
+    if (anchorIndex_ >= 0) {
+        const AnchorDef& a = kAnchors[static_cast<size_t>(anchorIndex_)];
+        id = a.id;
+        tolerance = a.tolerance;
+        mismatch = a.mismatchPercent;
+        at = anchorPoint_;
+    } else if (screenNumber_ != SCREEN_PAGE) {
+        return true;
+    }
+    const Bitmap& templ = templates_.bitmap(id);
+    if (templ.empty()) return false;
+    // The rectangle whose centre a search reports as `at`, the one place the template is
+    // tried; from the screen, as the snapshot is (what shows there, whichever program draws it).
+    const std::optional<Rect> outer = window_.windowRect();
+    if (!outer) return false;
+    const int left = outer->left + at.x - templ.width() / 2;
+    const int top = outer->top + at.y - templ.height() / 2;
+    bool ok = false;
+    const Bitmap live =
+        imaging_.captureScreenRegion(imaging_.screen().desktopWindow(), left, top,
+                                     left + templ.width() - 1, top + templ.height() - 1, &ok);
+    if (!ok) return false;
+    const ColorToleranceScope scope(imaging_, tolerance);
+    Point found;
+    return mismatch == 0 ? imaging_.findTemplate(live, templ, found)
+                         : imaging_.findTemplateFuzzy(live, templ, found, mismatch);
+}
+
+void GameArea::forgetLocation() {
+    gameLocated_ = false;
+    origin_ = {0, 0};
+    anchorIndex_ = -1;
+}
+
 bool GameArea::findGame() {
     // A held button: the user is acting on the game; the last answer stands.
     if (isPrimaryButtonDown(input_)) return gameLocated_;
@@ -39,8 +78,7 @@ bool GameArea::findGame() {
     int screen = findAnchor();
     if (screen == 0) screen = screenWithoutAnchor();
     if (screen == 0) {
-        origin_ = {0, 0};
-        gameLocated_ = false;
+        forgetLocation();
         return false;
     }
     settle(screen);
@@ -58,8 +96,7 @@ std::optional<Size> GameArea::measureGameWindow() {
 void GameArea::loseGame() {
     window_.forget();
     homeIconFound_ = false;
-    gameLocated_ = false;
-    origin_ = {0, 0};
+    forgetLocation();
 }
 
 // A window of another size shows the game elsewhere: it is searched for again.
@@ -125,7 +162,9 @@ void GameArea::findHomeIcon(int windowWidth) {
 // The first anchor in the search rectangle fixes the origin; its screen number, or 0.
 int GameArea::findAnchor() {
     const Rect& s = searchRect_;
-    for (const AnchorDef& a : kAnchors) {
+    anchorIndex_ = -1;
+    for (size_t i = 0; i < kAnchors.size(); ++i) {
+        const AnchorDef& a = kAnchors[i];
         if (a.cornerOnly && searchPhase_ != 1 && searchPhase_ != 7) continue;
         const ColorToleranceScope scope(imaging_, a.tolerance);
         Point at;
@@ -138,6 +177,7 @@ int GameArea::findAnchor() {
                                                      s.right, s.bottom, a.mismatchPercent);
         if (found) {
             anchorPoint_ = at;
+            anchorIndex_ = static_cast<int>(i);
             origin_ = {at.x + a.originOffset.x, at.y + a.originOffset.y};
             return a.screen;
         }

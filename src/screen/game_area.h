@@ -32,6 +32,15 @@ class GameArea {
 
     bool isGameLocated() const;
     bool isGameInForeground() const { return isGameLocated() && window_.isForeground(); }
+    // The game is still where the last pass located it: the template that placed it (the
+    // anchor, or the home icon on the page without the game) shows at the same point of the
+    // window now. A live capture of the template's own rectangle, no snapshot: cheap enough to
+    // ask before every click. The overlay, placed by a home icon it hides, has nothing to
+    // confirm and passes; a game not located never does.
+    bool stillAtOrigin() const;
+    // What the last pass found is no longer so (the page moved under it): the next pass
+    // searches the whole window again.
+    void forgetLocation();
     Point origin() const { return origin_; }
     int screenNumber() const { return screenNumber_; }
     const std::array<Rect, kElementCount>& elementRects() const { return elementRects_; }
@@ -66,6 +75,7 @@ class GameArea {
     EngineInputs& inputs_;
 
     Point origin_;
+    int anchorIndex_ = -1;  // the entry of kAnchors that placed the game; -1 for none
     std::array<Rect, kElementCount> elementRects_{};
     bool gameLocated_ = false;
     int screenNumber_ = 0;

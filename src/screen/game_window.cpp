@@ -75,15 +75,9 @@ WindowHandle GameWindow::findChildWindowByClass(WindowHandle parent, const char*
 }
 
 WindowHandle GameWindow::topLevelAt(Point screen) const {
-    const WindowHandle desktop = windows_.desktopWindow();
-    WindowHandle w = windows_.windowFromPoint(screen);
-    // Bounded: a parent chain is never longer than the windows there are.
-    for (int guard = 0; w != kNoWindow && guard < 1000; ++guard) {
-        const WindowHandle p = windows_.parent(w);
-        if (p == kNoWindow || p == desktop) break;
-        w = p;
-    }
-    return w;
+    // The root, not the parent chain: GetParent of an owned pop-up (a browser's menu, a
+    // notification, a dialog) is its owner, and a pop-up over the game would pass for the game.
+    return windows_.rootWindow(windows_.windowFromPoint(screen));
 }
 
 bool GameWindow::choose(Point origin) {
@@ -175,6 +169,9 @@ bool GameWindow::sizeChromePage() {
         width = target;
         height = wh;
     } else {
+        // The page has the game's size: a later change (the user resizing the window) gets
+        // its own attempts.
+        sizingAttempts_ = 0;
         return false;
     }
     ++sizingAttempts_;

@@ -54,7 +54,8 @@ class GameWindow {
     bool zoomResetPending() const { return zoomResetPending_; }
     WindowHandle rememberedWindow() const { return rememberedWindow_; }
     WindowHandle resizedBrowserWindow() const { return resizedBrowserWindow_; }
-    // Page-sizing attempts made on the present game window.
+    // Page-sizing attempts made on the present game window since its page last had the game's
+    // size.
     int sizingAttempts() const { return sizingAttempts_; }
 
   private:

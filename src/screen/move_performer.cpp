@@ -9,7 +9,7 @@
 
 namespace kivro {
 
-MovePerformer::MovePerformer(const GameWindow& window, const GameArea& area, WindowManager& windows,
+MovePerformer::MovePerformer(const GameWindow& window, GameArea& area, WindowManager& windows,
                              InputDevice& input, Clock& clock, const PlayFlags& flags)
     : window_(window),
       area_(area),
@@ -55,20 +55,29 @@ bool MovePerformer::performMoves(const MoveList& moves) {
         if (!area_.isGameInForeground()) break;
         // Checked before every code: an injected release would break the user's own drag.
         if (isPrimaryButtonDown(input_)) break;
+        std::optional<Rect> target;
         if (code == kMoveDropCard) {
             const Point p = resultPoint_ ? resultPoint_() : Point{-1, -1};
             if (p != Point{-1, -1} && p != Point{0, 0} &&
                 isInsideWindow(windows_, window_.handle(), p.x - 3, p.y - 3) &&
                 isInsideWindow(windows_, window_.handle(), p.x + 3, p.y + 3))
-                clickTarget({p.x - 3, p.y - 3, p.x + 3, p.y + 3});
+                target = Rect{p.x - 3, p.y - 3, p.x + 3, p.y + 3};
         } else if (code >= 0 && code < kElementCount) {
             const Rect& r = area_.elementRects()[static_cast<size_t>(code)];
             if (isInsideWindow(windows_, window_.handle(), r.left, r.top) &&
                 isInsideWindow(windows_, window_.handle(), r.right, r.bottom))
-                clickTarget(r);
-            if (code == index(Element::Next)) waitPumping(clock_, kPauseAfterNextMs);
-            if (code == index(Element::LobbyBar)) waitPumping(clock_, kPauseAfterLobbyBarMs);
+                target = r;
         }
+        // The list was worked out from a reading taken a while ago: a page that has zoomed,
+        // scrolled or changed since shows something else where it points. The rest of the list
+        // is dropped, and the next reading looks for the game afresh.
+        if (target && !area_.stillAtOrigin()) {
+            area_.forgetLocation();
+            break;
+        }
+        if (target) clickTarget(*target);
+        if (code == index(Element::Next)) waitPumping(clock_, kPauseAfterNextMs);
+        if (code == index(Element::LobbyBar)) waitPumping(clock_, kPauseAfterLobbyBarMs);
         if (i + 1 < moves.size())
             waitPumping(clock_, static_cast<uint32_t>(speed) * kPlaySpeedStepMs);
     }

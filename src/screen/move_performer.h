@@ -1,7 +1,8 @@
 #pragma once
 // MovePerformer: plays the engine's move lists by clicking the element rectangles of the last
 // search pass, paced by the play speed, while the flags allow and the game stays in front. It
-// never clicks where another window covers the game.
+// never clicks where another window covers the game, nor once the game has left the place the
+// list was read at.
 
 #include <functional>
 
@@ -21,7 +22,7 @@ using ResultPointSource = std::function<Point()>;
 
 class MovePerformer {
   public:
-    MovePerformer(const GameWindow& window, const GameArea& area, WindowManager& windows,
+    MovePerformer(const GameWindow& window, GameArea& area, WindowManager& windows,
                   InputDevice& input, Clock& clock, const PlayFlags& flags);
     MovePerformer(const MovePerformer&) = delete;
     MovePerformer& operator=(const MovePerformer&) = delete;
@@ -36,7 +37,7 @@ class MovePerformer {
     bool clickTarget(const Rect& rect);
 
     const GameWindow& window_;
-    const GameArea& area_;
+    GameArea& area_;
     WindowManager& windows_;
     InputDevice& input_;
     Clock& clock_;

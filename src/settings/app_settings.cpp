@@ -29,21 +29,28 @@ void loadSettings(AppSettings& settings) {
     loadSettings(settings, config);
 }
 
-bool saveSettings(const OptionsValues& v, CConfig& config) {
-    bool ok = config.writeInt("SPEED", "PlaySpeed:", v.speedPosition);
-    ok = config.writeInt("GENERAL", "AlwaysHint:", v.alwaysHint) && ok;
-    ok = config.writeInt("GENERAL", "MinimizeToTray:", v.minimizeToTray) && ok;
-    ok = config.writeInt("GENERAL", "AlwaysOnTop:", v.alwaysOnTop) && ok;
-    ok = config.writeInt("AUTO-PLAY", "AlwaysPlayAgain:", v.alwaysPlayAgain) && ok;
-    ok = config.writeInt("AUTO-PLAY", "PlayTime:", v.playTimeSelection) && ok;
-    ok = config.writeInt("SOUND", "PlaySoundOnStart2:", v.playSoundOnStart) && ok;
-    ok = config.writeString("SOUND", "SoundFile:", v.soundFile) && ok;
-    ok = config.writeInt("GAME", "playstyle", v.playStyle) && ok;
-    ok = config.writeInt("GAME", "skipbonus", v.skipBonus) && ok;
-    return ok;
+SaveResult saveSettings(const OptionsValues& v, CConfig& config) {
+    SaveResult result;
+    result.file = config.path();
+    const auto note = [&](bool written) {
+        if (written || !result.saved) return;
+        result.saved = false;
+        result.reason = config.lastWriteError();
+    };
+    note(config.writeInt("SPEED", "PlaySpeed:", v.speedPosition));
+    note(config.writeInt("GENERAL", "AlwaysHint:", v.alwaysHint));
+    note(config.writeInt("GENERAL", "MinimizeToTray:", v.minimizeToTray));
+    note(config.writeInt("GENERAL", "AlwaysOnTop:", v.alwaysOnTop));
+    note(config.writeInt("AUTO-PLAY", "AlwaysPlayAgain:", v.alwaysPlayAgain));
+    note(config.writeInt("AUTO-PLAY", "PlayTime:", v.playTimeSelection));
+    note(config.writeInt("SOUND", "PlaySoundOnStart2:", v.playSoundOnStart));
+    note(config.writeString("SOUND", "SoundFile:", v.soundFile));
+    note(config.writeInt("GAME", "playstyle", v.playStyle));
+    note(config.writeInt("GAME", "skipbonus", v.skipBonus));
+    return result;
 }
 
-bool saveSettings(const OptionsValues& values) {
+SaveResult saveSettings(const OptionsValues& values) {
     CConfig config;
     return saveSettings(values, config);
 }

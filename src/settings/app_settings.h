@@ -63,12 +63,20 @@ struct OptionsValues {
     bool skipBonus = false;         // the hidden "Skip bonus round"
 };
 
+// What became of a save: true when every key was written; else the file and why it failed.
+struct SaveResult {
+    bool saved = true;
+    std::string file;    // the settings file's full path
+    std::string reason;  // the first failed write's reason (the platform's words), may be empty
+    explicit operator bool() const { return saved; }
+};
+
 // Writes the dialog's values to the settings file, key by key in the file's order. It changes no
 // settings record; the caller loads the file again afterwards. A failed write does not stop the
-// others: every key that can be written is, and the result is false when any failed. The file is
+// others: every key that can be written is, and the result says when any failed. The file is
 // never left half written.
-bool saveSettings(const OptionsValues& values, CConfig& config);
-bool saveSettings(const OptionsValues& values);  // the settings file beside the program
+SaveResult saveSettings(const OptionsValues& values, CConfig& config);
+SaveResult saveSettings(const OptionsValues& values);  // the settings file beside the program
 
 // The running program's folder: its executable's path up to, not including, the last separator;
 // empty when there is none.

@@ -33,4 +33,8 @@ bool CConfig::writeString(const char* section, const char* key, const std::strin
     return file_->writeString(path_.c_str(), section, key, value.c_str());
 }
 
+std::string CConfig::lastWriteError() const {
+    return file_->lastWriteError();
+}
+
 }  // namespace kivro

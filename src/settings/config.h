@@ -34,6 +34,8 @@ class CConfig {
     bool writeString(const char* section, const char* key, const std::string& value);
 
     const std::string& path() const { return path_; }
+    // Why the last write that failed failed (the profile file's words); empty if it does not say.
+    std::string lastWriteError() const;
 
   private:
     ProfileFile* file_;

@@ -74,6 +74,15 @@ void OptionsModel::setDefaults() {
     s.checkedStyle = d.playStyle;
 }
 
+std::string saveFailedText(const SaveResult& result) {
+    std::string text = "The options could not be saved to " + result.file + ".";
+    if (!result.reason.empty()) text += "\n\n" + result.reason;
+    text +=
+        "\n\nYour choices are still in the dialog: make the file writable (or close the "
+        "program that holds it) and press OK again, or press Cancel.";
+    return text;
+}
+
 OptionsValues OptionsModel::confirm(AppSettings& settings) const {
     if (validStyle(state_.checkedStyle)) settings.playStyle = state_.checkedStyle;
     OptionsValues v;

@@ -25,6 +25,11 @@ inline constexpr int kStyleRadioIds[kPlayStyleCount] = {
 // The speed group box's caption for a slider position.
 std::string speedCaption(int position);
 
+// What OK shows when the settings could not be written: the file and the reason. The dialog
+// then stays open with the user's choices.
+std::string saveFailedText(const SaveResult& result);
+inline constexpr char kSaveFailedCaption[] = "21 Kivro - Options not saved";
+
 // The controls' values and enabling.
 struct OptionsState {
     bool alwaysOnTop = false;

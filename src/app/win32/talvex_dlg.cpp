@@ -363,9 +363,9 @@ void CTalvexDlg::View::onAutoPlayChanged(bool on) {
 }
 
 void CTalvexDlg::View::setTopmost(bool topmost) {
-    if (topmost) SetForegroundWindow(dlg_.window());
+    // The z-order only: confirming Options must not take the foreground from the game.
     SetWindowPos(dlg_.window(), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE);
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CTalvexDlg::View::playSound(const std::string& path) {
@@ -389,6 +389,13 @@ void CTalvexDlg::View::setMoves(const MoveList& moves) {
 
 bool CTalvexDlg::View::ownWindowActive() const {
     return ownsWindow(GetForegroundWindow());
+}
+
+bool CTalvexDlg::View::menuOpen() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info)) return false;
+    return (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0;
 }
 
 bool CTalvexDlg::View::isOverAutoPlayButton(Point screen) const {

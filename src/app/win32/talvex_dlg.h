@@ -71,6 +71,7 @@ class CTalvexDlg : public CSkinDialog {
         void setBoardText(const std::string& text) override;
         void setMoves(const MoveList& moves) override;
         bool ownWindowActive() const override;
+        bool menuOpen() const override;
         bool isOverAutoPlayButton(Point screen) const override;
         void releaseMouseCapture() override;
 

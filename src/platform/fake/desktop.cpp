@@ -75,6 +75,7 @@ WindowHandle Desktop::add(WindowHandle parent, const WindowSpec& spec, WindowHan
     w->handle = WindowHandle{nextHandle_};
     nextHandle_ += 4;
     w->parent = parent;
+    w->owner = parent == kNoWindow ? spec.owner : kNoWindow;
     w->className = spec.className;
     w->title = spec.title;
     w->style = spec.style | (parent != kNoWindow ? kWsChild : 0);
@@ -107,6 +108,14 @@ void Desktop::destroyWindow(WindowHandle window) {
     const std::vector<WindowHandle> children = w->children;
     for (WindowHandle child : children)
         destroyWindow(child);
+    // Owned windows go with their owner.
+    std::vector<WindowHandle> owned;
+    for (const auto& [handle, other] : windows_)
+        if (other->owner == window) owned.push_back(handle);
+    for (WindowHandle o : owned)
+        destroyWindow(o);
+    w = find(window);
+    if (!w) return;
     if (Window* p = find(w->parent)) std::erase(p->children, window);
     std::erase(zOrder_, window);
     std::erase_if(timers_, [window](const auto& entry) { return entry.first.first == window; });
@@ -244,7 +253,13 @@ std::optional<Rect> Desktop::monitorRect(WindowHandle window) const {
 
 WindowHandle Desktop::parent(WindowHandle window) const {
     const Window* w = find(window);
-    return w ? w->parent : kNoWindow;
+    if (!w) return kNoWindow;
+    if (w->parent != kNoWindow) return w->parent;
+    return (w->style & kWsPopup) != 0 && find(w->owner) ? w->owner : kNoWindow;
+}
+
+WindowHandle Desktop::rootWindow(WindowHandle window) const {
+    return topLevelOf(window);
 }
 
 WindowHandle Desktop::deepestAt(WindowHandle window, Point screen) const {

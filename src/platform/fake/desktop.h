@@ -3,8 +3,10 @@
 // search, screen reading, clicks, the timer-driven play loop) runs inside one test process.
 //
 // - Windows with class, title, style and an outer rectangle, top-level ones in a z-order,
-//   children inside their parents. Window rectangles use the GetWindowRect convention (right =
-//   left + width); a child's rectangle is given relative to its parent's top-left corner.
+//   children inside their parents. A top-level window may have an owner (an owned pop-up):
+//   GetParent answers the owner of a pop-up, the root is the window itself. Window rectangles use
+//   the GetWindowRect convention (right = left + width); a child's rectangle is given relative to
+//   its parent's top-left corner.
 // - The screen is composed from the windows bottom to top, so a covered window is covered in a
 //   capture, as on a real screen. Pixels outside every monitor are black.
 // - A cursor. Injected mouse events move it and reach the deepest visible window under it as
@@ -64,6 +66,9 @@ struct WindowSpec {
     // parent's top-left corner for a child.
     Rect rect;
     ColorRef background = rgb(255, 255, 255);
+    // A top-level window's owner (a pop-up owned by a browser, a dialog owned by its main
+    // window); GetParent answers it for a window with kWsPopup.
+    WindowHandle owner{};
 };
 
 // One injected event as the desktop received it, with the virtual time and the cursor position
@@ -142,6 +147,7 @@ class Desktop : public WindowManager,
     uint32_t style(WindowHandle window) const override;
     std::optional<Rect> windowRect(WindowHandle window) const override;
     WindowHandle parent(WindowHandle window) const override;
+    WindowHandle rootWindow(WindowHandle window) const override;
     WindowHandle windowFromPoint(Point screen) const override;
     WindowHandle desktopWindow() const override { return kDesktop; }
     std::optional<Rect> monitorRect(WindowHandle window) const override;
@@ -182,6 +188,7 @@ class Desktop : public WindowManager,
     struct Window {
         WindowHandle handle{};
         WindowHandle parent{};
+        WindowHandle owner{};  // top-level windows only
         std::string className;
         std::string title;
         uint32_t style = 0;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -149,8 +150,13 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::optional<
         std::error_code error;
         std::filesystem::rename(std::filesystem::path(temp), std::filesystem::path(path), error);
         ok = !error;
+        if (error) errno = error.value();
     }
-    if (!ok) ::remove(temp.c_str());
+    if (!ok) {
+        const int failure = errno;  // the reason, not the clean-up's
+        ::remove(temp.c_str());
+        errno = failure;
+    }
     return ok;
 }
 
@@ -372,8 +378,18 @@ bool IniFile::writeString(const char* path, const char* section, const char* key
     if (!path || !section || !key || !value) return false;
     try {
         FileContents file = readFile(path);
-        if (file.state == FileState::Unreadable) return false;
-        if (file.state == FileState::Read && (!file.writable || isUtf16(file.bytes))) return false;
+        if (file.state == FileState::Unreadable) {
+            lastWriteError_ = "The file cannot be read.";
+            return false;
+        }
+        if (file.state == FileState::Read && !file.writable) {
+            lastWriteError_ = "The file is read-only.";
+            return false;
+        }
+        if (file.state == FileState::Read && isUtf16(file.bytes)) {
+            lastWriteError_ = "The file is not in the program's text format.";
+            return false;
+        }
 
         Document doc = parse(file.bytes);
         Entry* entry = nullptr;
@@ -395,8 +411,11 @@ bool IniFile::writeString(const char* path, const char* section, const char* key
 
         std::optional<unsigned> mode;
         if (file.state == FileState::Read) mode = file.mode;
-        return replaceFile(path, serialize(doc), mode);
+        if (replaceFile(path, serialize(doc), mode)) return true;
+        lastWriteError_ = std::string(std::strerror(errno)) + ".";
+        return false;
     } catch (const std::bad_alloc&) {
+        lastWriteError_ = "Out of memory.";
         return false;
     }
 }

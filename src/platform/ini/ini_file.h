@@ -41,10 +41,14 @@ class IniFile final : public ProfileFile {
                           const char* defaultValue) override;
     bool writeString(const char* path, const char* section, const char* key,
                      const char* value) override;
+    std::string lastWriteError() const override { return lastWriteError_; }
 
     // getString with another buffer size: at most bufferSize - 1 bytes come back.
     static std::string getString(const char* path, const char* section, const char* key,
                                  const char* defaultValue, std::size_t bufferSize);
+
+  private:
+    std::string lastWriteError_;
 };
 
 }  // namespace kivro

@@ -29,6 +29,9 @@ class ProfileFile {
     // section and key stays. False when the file could not be written (it is then unchanged).
     virtual bool writeString(const char* path, const char* section, const char* key,
                              const char* value) = 0;
+    // Why the last writeString that failed failed, as a sentence for the user ("Access is
+    // denied."); empty when the platform does not say.
+    virtual std::string lastWriteError() const { return {}; }
 };
 
 // The program's profile file: the platform's own functions on Windows, the ini reader and writer

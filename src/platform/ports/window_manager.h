@@ -44,6 +44,9 @@ class WindowManager {
     virtual std::optional<Rect> windowRect(WindowHandle window) const = 0;
     // GetParent: the parent of a child window, the owner of an owned pop-up, else kNoWindow.
     virtual WindowHandle parent(WindowHandle window) const = 0;
+    // GetAncestor(GA_ROOT): the top-level window a window belongs to, climbing parents only (an
+    // owned pop-up is its own root, never its owner's); kNoWindow for none.
+    virtual WindowHandle rootWindow(WindowHandle window) const = 0;
     // The deepest visible window under a screen point, or kNoWindow.
     virtual WindowHandle windowFromPoint(Point screen) const = 0;
     virtual WindowHandle desktopWindow() const = 0;

@@ -36,8 +36,21 @@ std::string Win32ProfileFile::getString(const char* path, const char* section, c
 
 bool Win32ProfileFile::writeString(const char* path, const char* section, const char* key,
                                    const char* value) {
-    if (!usablePath(path)) return false;
-    return WritePrivateProfileStringA(section, key, value, path) != FALSE;
+    if (!usablePath(path)) {
+        lastWriteError_ = "The path is too long.";
+        return false;
+    }
+    if (WritePrivateProfileStringA(section, key, value, path) != FALSE) return true;
+    const DWORD error = GetLastError();
+    char text[512] = {};
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, error, 0, text, sizeof text, nullptr);
+    lastWriteError_ = n > 0 ? std::string(text, n) : "Error " + std::to_string(error) + ".";
+    while (!lastWriteError_.empty() &&
+           (lastWriteError_.back() == '\n' || lastWriteError_.back() == '\r' ||
+            lastWriteError_.back() == ' '))
+        lastWriteError_.pop_back();
+    return false;
 }
 
 ProfileFile& platformProfileFile() {

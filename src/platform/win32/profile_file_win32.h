@@ -3,6 +3,8 @@
 // MAX_PATH bytes or more cannot be handed to them whole, so it reads as a missing file and is
 // never written.
 
+#include <string>
+
 #include "platform/ports/profile_file.h"
 
 namespace kivro {
@@ -14,6 +16,10 @@ class Win32ProfileFile final : public ProfileFile {
                           const char* defaultValue) override;
     bool writeString(const char* path, const char* section, const char* key,
                      const char* value) override;
+    std::string lastWriteError() const override { return lastWriteError_; }
+
+  private:
+    std::string lastWriteError_;
 };
 
 }  // namespace kivro

@@ -75,6 +75,10 @@ WindowHandle Win32WindowManager::parent(WindowHandle window) const {
     return window == kNoWindow ? kNoWindow : fromHwnd(GetParent(toHwnd(window)));
 }
 
+WindowHandle Win32WindowManager::rootWindow(WindowHandle window) const {
+    return window == kNoWindow ? kNoWindow : fromHwnd(GetAncestor(toHwnd(window), GA_ROOT));
+}
+
 WindowHandle Win32WindowManager::windowFromPoint(Point screen) const {
     return fromHwnd(WindowFromPoint(POINT{screen.x, screen.y}));
 }

@@ -17,6 +17,7 @@ class Win32WindowManager : public WindowManager {
     uint32_t style(WindowHandle window) const override;
     std::optional<Rect> windowRect(WindowHandle window) const override;
     WindowHandle parent(WindowHandle window) const override;
+    WindowHandle rootWindow(WindowHandle window) const override;
     WindowHandle windowFromPoint(Point screen) const override;
     WindowHandle desktopWindow() const override;
     std::optional<Rect> monitorRect(WindowHandle window) const override;

@@ -91,7 +91,15 @@ void CProgramOptions::updateCaption() {
 void CProgramOptions::onOk() {
     store();
     const OptionsValues values = model_.confirm(settings_);
-    if (actions_.save) actions_.save(values);
+    if (actions_.save) {
+        const SaveResult saved = actions_.save(values);
+        if (!saved) {
+            // Closing now would reload the old file and lose the choices.
+            MessageBoxA(window(), saveFailedText(saved).c_str(), kSaveFailedCaption,
+                        MB_OK | MB_ICONWARNING);
+            return;
+        }
+    }
     if (actions_.markOptionsChanged) actions_.markOptionsChanged();
     endDialog(IDOK);
 }

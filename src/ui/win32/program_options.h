@@ -1,8 +1,9 @@
 #pragma once
 // The options dialog (template 130): shows the settings, lets the user edit them, and on OK
-// writes them to the settings file and marks the engine's options as changed. Cancel writes and
-// changes nothing. The controls' logic is OptionsModel's; this class copies the model to the
-// controls (load) and the controls to the model (store).
+// writes them to the settings file and marks the engine's options as changed. When the file
+// cannot be written, OK says so (the file and the reason) and the dialog stays open with the
+// user's choices. Cancel writes and changes nothing. The controls' logic is OptionsModel's; this
+// class copies the model to the controls (load) and the controls to the model (store).
 
 #include <windows.h>
 
@@ -20,7 +21,7 @@ class CProgramOptions : public Dialog {
   public:
     struct Actions {
         // Writes the values to the settings file.
-        std::function<bool(const OptionsValues&)> save;
+        std::function<SaveResult(const OptionsValues&)> save;
         // The engine's options-changed mark.
         std::function<void()> markOptionsChanged;
         // Plays a sound file (nothing for a missing file).

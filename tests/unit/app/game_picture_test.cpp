@@ -38,6 +38,7 @@ class PictureView : public MainView, private fake::WindowHandler {
     void setBoardText(const std::string&) override {}
     void setMoves(const MoveList&) override {}
     bool ownWindowActive() const override { return false; }
+    bool menuOpen() const override { return false; }
     bool isOverAutoPlayButton(Point) const override { return false; }
     void releaseMouseCapture() override {}
 

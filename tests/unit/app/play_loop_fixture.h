@@ -44,6 +44,7 @@ class ScriptedScreen : public PlayScreen {
     bool zoomPending = false;
     bool scaled = false;
     int screen = 7;
+    Point originAt{300, 200};  // where the game is while located
     std::string text = kPlayText;
     WindowHandle mainWindow{};
     WindowHandle gameHandle{};  // the window gameWindow() names while `window` is set
@@ -82,6 +83,7 @@ class ScriptedScreen : public PlayScreen {
         return located ? text : std::string(26, '.');
     }
     int screenNumber() const override { return screen; }
+    Point origin() const override { return located ? originAt : Point{0, 0}; }
     bool performMoves(const MoveList& moves) override {
         played.push_back({moves, flags_.autoPlayOn, flags_.alwaysPlayAgain});
         if (onPlay) onPlay(moves);
@@ -123,6 +125,7 @@ class RecordingView : public MainView, private fake::WindowHandler {
     void setBoardText(const std::string& text) override { boardTexts.push_back(text); }
     void setMoves(const MoveList& moves) override { hints.push_back(moves); }
     bool ownWindowActive() const override { return ownActive; }
+    bool menuOpen() const override { return menu; }
     bool isOverAutoPlayButton(Point) const override { return overAutoPlay; }
     void releaseMouseCapture() override { ++captureReleases; }
 
@@ -135,6 +138,7 @@ class RecordingView : public MainView, private fake::WindowHandler {
     std::vector<std::string> boardTexts;
     std::vector<MoveList> hints;
     bool ownActive = false;
+    bool menu = false;
     bool overAutoPlay = false;
     int captureReleases = 0;
     std::vector<uintptr_t> ticks;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "play_loop_fixture.h"
@@ -224,6 +225,50 @@ TEST(PlayLoopToggle, TheGameWindowLostStopsAutoPlayAndAStoppedStepIsNotRestarted
     }
 }
 
+TEST(PlayLoopToggle, TheCardIsDroppedOnlyWhereTheStepResultStillShowsItsBoard) {
+    // What the page shows once the thinking run has ended, against the reading it started from.
+    struct Case {
+        const char* what;
+        std::string startText;
+        std::function<void(test::ScriptedScreen&)> meanwhile;
+        int drops;
+    };
+    const Case cases[] = {
+        {"the same board", kPlayText, [](test::ScriptedScreen&) {}, 1},
+        {"a message box over the board", kPlayText,
+         [](test::ScriptedScreen& s) {
+             s.text = stateText({Element::CardPlaceable, Element::Ok});
+         },
+         0},
+        {"a tip over the board", kPlayText,
+         [](test::ScriptedScreen& s) {
+             s.text = stateText({Element::CardPlaceable, Element::SmallBar});
+         },
+         0},
+        {"the game's end", kPlayText, [](test::ScriptedScreen& s) { s.text = kGameOverText; }, 0},
+        {"the card no longer placeable", kPlayText,
+         [](test::ScriptedScreen& s) { s.text = stateText({}); }, 0},
+        {"another screen", kPlayText, [](test::ScriptedScreen& s) { s.screen = 3; }, 0},
+        {"the game lost", kPlayText, [](test::ScriptedScreen& s) { s.searchSucceeds = false; }, 0},
+        {"the page scrolled by ten pixels", kPlayText,
+         [](test::ScriptedScreen& s) { s.originAt.y += 10; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopWorld w;
+        w.loop.startUp();
+        w.screen.text = c.startText;
+        w.loop.toggleAutoPlay();
+        w.desktop.runFor(510);
+        ASSERT_TRUE(w.engine.thinking());
+        c.meanwhile(w.screen);
+        w.desktop.runFor(300);  // the run ends at 750 ms; the next step would come at 1663 ms
+        ASSERT_FALSE(w.engine.thinking());
+        EXPECT_EQ(w.screen.playedCount(kMoveDropCard), c.drops);
+        EXPECT_TRUE(w.loop.state().readyForStep);
+    }
+}
+
 // --- hints ---
 
 TEST(PlayLoopHints, ShowHintWaitsForTheRunAndShowsTheDrop) {
@@ -277,6 +322,23 @@ TEST(PlayLoopHints, PlayHintOnAThinkingPositionPlaysOneCardAndStops) {
     EXPECT_FALSE(w.flags.playOneHint);
     EXPECT_EQ(w.screen.playedCount(kMoveDropCard), 1);
     EXPECT_EQ(w.view.looks, (std::vector<bool>{true, false}));
+}
+
+TEST(PlayLoopHints, BothPlayButtonsReleaseTheMouseCaptureOnlyAutoPlayMovesTheCursor) {
+    struct Case {
+        int button;
+        Point cursor;
+    };
+    const Case cases[] = {{IDC_AUTOPLAY_BTN, {700, 475}}, {IDC_PLAYHINT_BTN, {700, 500}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        LoopWorld w;
+        w.loop.startUp();
+        w.loop.onCommand(c.button);
+        EXPECT_TRUE(w.flags.autoPlayOn);
+        EXPECT_EQ(w.view.captureReleases, 1);
+        EXPECT_EQ(w.desktop.cursor(), c.cursor);
+    }
 }
 
 TEST(PlayLoopHints, PlayHintWithEmptyAnswersStopsAtTheFirstOneAfterThreeSeconds) {
@@ -353,6 +415,31 @@ TEST(PlayLoopLimit, OneHourThenTheGameEndsAndAutoPlayStopsBeforePlayAgain) {
     EXPECT_TRUE(w.flags.alwaysPlayAgain);
     w.desktop.runFor(1000);
     EXPECT_FALSE(w.flags.alwaysPlayAgain);
+}
+
+TEST(PlayLoopLimit, NeverStopChosenInOptionsLiftsTheLimitFiredOrPending) {
+    // Options confirmed with "Never Stop" (and "always play again", as the dialog shows it)
+    // after the one-hour limit has fired, or before it fires: auto-play plays on.
+    for (const uint32_t confirmedAfter : {3'600'000u + 1000u, 1'800'000u}) {
+        SCOPED_TRACE(confirmedAfter);
+        AppSettings file;
+        file.playTime = 0;
+        LoopWorld w(1000, file);
+        w.screen.text = stateText({});
+        w.loop.startUp();
+        w.loop.toggleAutoPlay();
+        w.desktop.runFor(confirmedAfter);
+        w.fileSettings.playTime = kNoPlayTimeLimit;
+        w.fileSettings.alwaysPlayAgain = true;
+        w.loop.onOptionsConfirmed();
+        EXPECT_TRUE(w.flags.alwaysPlayAgain);
+        w.desktop.runFor(3'600'000);
+        EXPECT_TRUE(w.flags.alwaysPlayAgain);
+        w.screen.text = kGameOverText;
+        w.desktop.runFor(2000);
+        EXPECT_TRUE(w.flags.autoPlayOn);
+        EXPECT_GE(w.screen.playedCount(Element::Play), 1);
+    }
 }
 
 TEST(PlayLoopLimit, IntervalsAndWhichValuesChooseALimit) {
@@ -481,6 +568,52 @@ TEST(PlayLoopKeepInFront, GraceThenBackAndNeverFromOurDialogsOrAHeldButton) {
     covered(1500);  // (the hold watch stops auto-play only after 3 s)
     EXPECT_EQ(brought.size(), 3u);
     w.desktop.sendMouse({0, 0, 0, kMouseLeftUp});
+}
+
+TEST(PlayLoopKeepInFront, TheMainWindowHoldsNothingBackOurDialogsAndMenusDo) {
+    // What the user does with our windows while auto-play runs; the game is brought back
+    // (after the one grace period) unless a dialog or menu of ours is in use.
+    struct Case {
+        const char* what;
+        bool dialog;  // a dialog of ours (Options, About) in front; else the main window
+        bool menu;
+        bool gameBack;
+    };
+    const Case cases[] = {
+        {"a click on Collapse or the title bar", false, false, true},
+        {"the menu bar's menu open", false, true, false},
+        {"Options open", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopWorld w;
+        w.screen.text = stateText({});
+        w.loop.startUp();
+        w.loop.toggleAutoPlay();
+        w.desktop.runFor(1000);
+        const int bringsBefore = w.screen.bringCalls;
+        const WindowHandle dialog =
+            c.dialog ? w.desktop.createWindow({"#32770", "Options", kWsVisible,
+                                               Rect{800, 300, 1200, 700}, rgb(0, 0, 0)})
+                     : kNoWindow;
+        w.desktop.setForegroundWindow(c.dialog ? dialog : w.view.window());
+        w.view.ownActive = true;  // either is a window of this program
+        w.view.menu = c.menu;
+        w.screen.foreground = false;
+        w.desktop.runFor(kKeepInFrontMs + kKeepInFrontGraceMs);
+        EXPECT_EQ(w.screen.bringCalls - bringsBefore, c.gameBack ? 1 : 0);
+        if (c.gameBack) continue;
+        w.desktop.runFor(10'000);
+        EXPECT_EQ(w.screen.bringCalls, bringsBefore);
+        // The dialog or menu is closed: Windows activates the main window, and the game is in
+        // front again within keep-in-front's period.
+        w.view.menu = false;
+        if (dialog != kNoWindow) w.desktop.destroyWindow(dialog);
+        w.desktop.setForegroundWindow(w.view.window());
+        w.desktop.runFor(kKeepInFrontMs + kKeepInFrontGraceMs);
+        EXPECT_EQ(w.screen.bringCalls - bringsBefore, 1);
+        EXPECT_TRUE(w.flags.autoPlayOn);
+    }
 }
 
 // --- elapsed clock and the tick counter's wrap ---

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "play_run.h"
+#include "play_world.h"
 
 namespace kivro::play {
 namespace {
@@ -50,6 +51,31 @@ TEST(KivroPlay, OneGameOfEveryStyleWithAFaultEachPassesEveryCheck) {
         EXPECT_EQ(run.faults[0].wrongClicks, 0);
         EXPECT_EQ(run.equalGames, 1) << (run.differences.empty() ? "" : run.differences[0]);
     }
+}
+
+// A click on the assistant's own window (Collapse, the title bar) makes it the foreground
+// window: the game is brought back within keep-in-front's period and play goes on.
+TEST(KivroPlay, AClickOnTheMainWindowDuringAutoPlayHoldsTheGameBackOnlyBriefly) {
+    PlayConfig config;
+    config.budgetMs = 1;
+    config.quiet = true;
+    PlayWorld world(config);
+    world.start();
+    world.run(10'000);
+    ASSERT_TRUE(world.flags().autoPlayOn);
+    ASSERT_TRUE(world.screen().isGameInForeground());
+    world.desktop().setForegroundWindow(world.mainWindow());
+    uint32_t behind = 0;
+    while (!world.screen().isGameInForeground() && behind < 20'000) {
+        world.run(100);
+        behind += 100;
+    }
+    EXPECT_LE(behind, kKeepInFrontMs + kKeepInFrontGraceMs);
+    const long clicks = world.checks().clicks;
+    world.run(10'000);
+    EXPECT_TRUE(world.flags().autoPlayOn);
+    EXPECT_GT(world.checks().clicks, clicks);
+    EXPECT_EQ(world.checks().wrongClicks, 0);
 }
 
 }  // namespace

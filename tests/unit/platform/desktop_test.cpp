@@ -82,6 +82,37 @@ TEST_F(DesktopTest, ChildrenAreDrawnInsideTheirParentAndMoveWithIt) {
     EXPECT_EQ(desktop.screenImage(Rect{0, 0, 800, 600}).pixel(160, 160), kBlue);
 }
 
+TEST_F(DesktopTest, OwnedPopUpsAnswerTheirOwnerAsParentAreTheirOwnRootAndDieWithIt) {
+    const WindowHandle owner = desktop.createWindow(spec("Browser", {0, 0, 400, 300}), &red);
+    const WindowHandle child = desktop.createChild(owner, spec("Page", {8, 80, 392, 292}), &red);
+    WindowSpec popup = spec("Popup", {100, 100, 200, 150}, kWsVisible | kWsPopup);
+    popup.owner = owner;
+    const WindowHandle owned = desktop.createWindow(popup, &blue);
+    WindowSpec overlapped = spec("Tool", {300, 100, 350, 150});
+    overlapped.owner = owner;
+    const WindowHandle ownedOverlapped = desktop.createWindow(overlapped, &blue);
+    struct Case {
+        WindowHandle window;
+        WindowHandle parent;
+        WindowHandle root;
+    };
+    const Case cases[] = {
+        {owner, kNoWindow, owner},
+        {child, owner, owner},
+        {owned, owner, owned},                          // GetParent: the owner of a pop-up
+        {ownedOverlapped, kNoWindow, ownedOverlapped},  // not of an overlapped window
+        {WindowHandle{0x7777}, kNoWindow, kNoWindow},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(desktop.parent(c.window), c.parent);
+        EXPECT_EQ(desktop.rootWindow(c.window), c.root);
+    }
+    EXPECT_EQ(desktop.windowFromPoint({150, 120}), owned);
+    desktop.destroyWindow(owner);
+    EXPECT_FALSE(desktop.isWindow(owned));
+    EXPECT_FALSE(desktop.isWindow(ownedOverlapped));
+}
+
 TEST_F(DesktopTest, PixelsOffEveryMonitorAreBlackAndASecondMonitorShowsItsWindows) {
     desktop.addMonitor(Rect{800, 100, 1440, 580});
     desktop.createWindow(spec("Spanning", {700, 50, 900, 200}), &red);

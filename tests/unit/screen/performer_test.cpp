@@ -187,6 +187,8 @@ TEST(Performer, ChangesDuringThePauseStopTheRemainingCodes) {
          },
          1},
         {"auto-play is switched off", [](Playing& p) { p.w.flags.autoPlayOn = false; }, 0},
+        {"the page zooms", [](Playing& p) { p.b.browser.setZoom(125); }, 0},
+        {"the page zooms out", [](Playing& p) { p.b.browser.setZoom(90); }, 0},
     };
     for (const Case& c : cases) {
         Playing p;
@@ -215,17 +217,63 @@ TEST(Performer, TheApplicationIsAskedBeforeEachCodeAndMayStopTheRest) {
     EXPECT_EQ(p.presses(), 1);
 }
 
+TEST(Performer, APageThatChangedSinceTheReadingTakesNoClickAndIsSearchedAfresh) {
+    struct Case {
+        const char* what;
+        std::function<void(Playing&)> change;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"zoomed in", [](Playing& p) { p.b.browser.setZoom(110); }, false},
+        {"zoomed out", [](Playing& p) { p.b.browser.setZoom(67); }, false},
+        // Window coordinates do not change with the window's place: the click follows it.
+        {"the browser moved",
+         [](Playing& p) {
+             const Rect r = *p.w.desktop.windowRect(p.b.browser.window());
+             p.w.desktop.setWindowRect(p.b.browser.window(),
+                                       {r.left + 150, r.top + 80, r.right + 150, r.bottom + 80});
+         },
+         true},
+        {"unchanged", [](Playing&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Playing p;
+        const size_t before = p.b.sim().events().size();
+        p.result = p.dropPoint(2);
+        c.change(p);
+        p.w.screen.performMoves({kMoveDropCard});
+        EXPECT_EQ(p.presses(), c.clicked ? 1 : 0);
+        EXPECT_EQ(p.w.screen.isGameLocated(), c.clicked);
+        int placedOn = -1;
+        for (size_t i = before; i < p.b.sim().events().size(); ++i)
+            if (p.b.sim().events()[i].kind == sim::SimEventKind::CardPlaced)
+                placedOn = p.b.sim().events()[i].index;
+        EXPECT_EQ(placedOn, c.clicked ? 2 : -1);
+    }
+}
+
 TEST(Performer, AWindowOverTheTargetTakesNoClick) {
-    Playing p;
-    const Point drop = p.dropPoint(3);
-    p.result = drop;
-    const Rect outer = *p.w.desktop.windowRect(p.b.browser.window());
-    // A small always-on-top window (like our own main window) over the drop point.
-    const Point at{outer.left + drop.x, outer.top + drop.y};
-    p.w.window("KivroMain", "21 Kivro", {at.x - 30, at.y - 30, at.x + 100, at.y + 60});
-    p.w.screen.performMoves({kMoveDropCard});
-    EXPECT_EQ(p.presses(), 0);
-    EXPECT_TRUE(p.w.screen.isGameInForeground()) << "the game is still the foreground window";
+    // A small window over the drop point: always on top like our own main window, or a pop-up
+    // the browser owns (a notification, a menu; GetParent answers the browser for it).
+    for (const bool ownedByBrowser : {false, true}) {
+        SCOPED_TRACE(ownedByBrowser ? "a pop-up the browser owns" : "our main window");
+        Playing p;
+        const Point drop = p.dropPoint(3);
+        p.result = drop;
+        const Rect outer = *p.w.desktop.windowRect(p.b.browser.window());
+        const Point at{outer.left + drop.x, outer.top + drop.y};
+        fake::WindowSpec spec;
+        spec.className = ownedByBrowser ? "Chrome_WidgetWin_1" : "KivroMain";
+        spec.title = ownedByBrowser ? "" : "21 Kivro";
+        spec.style = kWsVisible | (ownedByBrowser ? kWsPopup : 0);
+        spec.rect = {at.x - 30, at.y - 30, at.x + 100, at.y + 60};
+        spec.owner = ownedByBrowser ? p.b.browser.window() : kNoWindow;
+        p.w.desktop.createWindow(spec);
+        p.w.screen.performMoves({kMoveDropCard});
+        EXPECT_EQ(p.presses(), 0);
+        EXPECT_TRUE(p.w.screen.isGameInForeground()) << "the game is still the foreground window";
+    }
 }
 
 }  // namespace

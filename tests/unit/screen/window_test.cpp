@@ -78,22 +78,31 @@ struct LocatedGame {
 };
 
 TEST(WindowChoice, OnceLocatedAWindowIsTakenOnlyWhereTheGameOriginIsNotCovered) {
-    LocatedGame g;
-    ScreenWorld& w = g.w;
-    ASSERT_TRUE(w.locate(SCREEN_PLAY));
-    const Point origin = w.screen.getOrigin();
-    const Rect outer = *w.desktop.windowRect(g.b.browser.window());
-    // A small window (no candidate itself) over the origin point.
-    const Point at{outer.left + origin.x, outer.top + origin.y};
-    const WindowHandle cover =
-        w.window("Popup", "Note", {at.x - 20, at.y - 20, at.x + 80, at.y + 80});
-    EXPECT_FALSE(w.screen.findGame()) << "refused while covered at the origin";
-    EXPECT_EQ(w.screen.gameWindow(), kNoWindow);
-    EXPECT_EQ(w.screen.window().rememberedWindow(), kNoWindow);
-    w.desktop.destroyWindow(cover);
-    EXPECT_TRUE(w.locate(SCREEN_PLAY));
-    w.screen.findGame();
-    EXPECT_EQ(w.screen.window().rememberedWindow(), g.b.browser.window());
+    // A small window (no candidate itself) over the origin point: another program's, or a
+    // pop-up the browser owns (GetParent answers the browser for it).
+    for (const bool ownedByBrowser : {false, true}) {
+        SCOPED_TRACE(ownedByBrowser ? "a pop-up the browser owns" : "another window");
+        LocatedGame g;
+        ScreenWorld& w = g.w;
+        ASSERT_TRUE(w.locate(SCREEN_PLAY));
+        const Point origin = w.screen.getOrigin();
+        const Rect outer = *w.desktop.windowRect(g.b.browser.window());
+        const Point at{outer.left + origin.x, outer.top + origin.y};
+        fake::WindowSpec spec;
+        spec.className = "Popup";
+        spec.title = "Note";
+        spec.style = kWsVisible | (ownedByBrowser ? kWsPopup : 0);
+        spec.rect = {at.x - 20, at.y - 20, at.x + 80, at.y + 80};
+        spec.owner = ownedByBrowser ? g.b.browser.window() : kNoWindow;
+        const WindowHandle cover = w.desktop.createWindow(spec);
+        EXPECT_FALSE(w.screen.findGame()) << "refused while covered at the origin";
+        EXPECT_EQ(w.screen.gameWindow(), kNoWindow);
+        EXPECT_EQ(w.screen.window().rememberedWindow(), kNoWindow);
+        w.desktop.destroyWindow(cover);
+        EXPECT_TRUE(w.locate(SCREEN_PLAY));
+        w.screen.findGame();
+        EXPECT_EQ(w.screen.window().rememberedWindow(), g.b.browser.window());
+    }
 }
 
 TEST(WindowChoice, ARememberedWindowStaysTheGameUntilClosedHiddenOrMinimised) {
@@ -201,6 +210,23 @@ TEST(BrowserPreparation, ChromeIsSizedToAPageOf848By600) {
         SimBrowser b(w.desktop, sim::quietOptions(6), {20, 20}, c.page);
         EXPECT_EQ(pageSizesOverPasses(w, b, 12), c.steps) << c.page.width << " x " << c.page.height;
         EXPECT_EQ(w.screen.window().resizedBrowserWindow(), b.browser.window());
+    }
+}
+
+TEST(BrowserPreparation, APageChangedLaterIsSizedAgainEachTime) {
+    // Sized once (two attempts); then the user widens or heightens the window, twice: each time
+    // the page is brought back to 848 x 600, the attempts counted afresh.
+    ScreenWorld w;
+    SimBrowser b(w.desktop, sim::quietOptions(6), {20, 20}, {1000, 600});
+    EXPECT_EQ(pageSizesOverPasses(w, b, 12).back(), kGamePageSize);
+    for (const Size grow : {Size{152, 0}, Size{0, 100}, Size{152, 0}}) {
+        const Rect r = *w.desktop.windowRect(b.browser.window());
+        w.desktop.setWindowRect(b.browser.window(),
+                                {r.left, r.top, r.right + grow.width, r.bottom + grow.height});
+        const Size changed = b.browser.pageSize();
+        const std::vector<Size> steps = pageSizesOverPasses(w, b, 12);
+        EXPECT_EQ(steps.back(), kGamePageSize) << changed.width << " x " << changed.height;
+        EXPECT_LE(w.screen.window().sizingAttempts(), kMaxSizingAttempts);
     }
 }
 

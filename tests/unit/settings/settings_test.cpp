@@ -246,6 +246,24 @@ TEST_F(SettingsTest, FailedSaveIsReportedAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(inMissingFolder));
 }
 
+TEST_F(SettingsTest, AFailedSaveNamesTheFileAndWhy) {
+    // A folder where the file should be, and a file whose folder is missing: the system's words.
+    const std::string folderInTheWay = folder_.file("Marvolt.ini");
+    std::filesystem::create_directory(folderInTheWay);
+    for (const std::string& path : {folderInTheWay, folder_.file("gone/Marvolt.ini")}) {
+        SCOPED_TRACE(path);
+        CConfig config(ini_, path);
+        const SaveResult result = saveSettings(everyFieldChanged(), config);
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.file, path);
+        EXPECT_FALSE(result.reason.empty());
+    }
+    CConfig good(ini_, folder_.file("Other.ini"));
+    const SaveResult saved = saveSettings(everyFieldChanged(), good);
+    EXPECT_TRUE(saved.saved);
+    EXPECT_TRUE(saved.reason.empty());
+}
+
 TEST(ConfigTest, WriteIntIsDecimalText) {
     TempFolder folder;
     IniFile ini;

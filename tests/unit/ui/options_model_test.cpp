@@ -131,6 +131,18 @@ TEST(OptionsModel, SliderCaption) {
     EXPECT_EQ(m.state().speed, 10);
 }
 
+TEST(OptionsModel, ASaveThatFailedIsToldWithTheFileAndTheReason) {
+    SaveResult failed;
+    failed.saved = false;
+    failed.file = "C:\\Games\\Kivro\\Marvolt.ini";
+    failed.reason = "Access is denied.";
+    const std::string text = saveFailedText(failed);
+    EXPECT_NE(text.find("C:\\Games\\Kivro\\Marvolt.ini"), std::string::npos) << text;
+    EXPECT_NE(text.find("Access is denied."), std::string::npos) << text;
+    failed.reason.clear();  // the platform did not say why: the file is still named
+    EXPECT_NE(saveFailedText(failed).find("Marvolt.ini"), std::string::npos);
+}
+
 TEST(StyleRadios, ByStyleNumber) {
     const int expected[6] = {1012, 1017, 1014, 1015, 1016, 1013};
     for (int i = 0; i < 6; ++i)

@@ -1,8 +1,9 @@
 // The screen reader on a real desktop: turbo21-sim started at 125 % zoom with a page too wide,
 // among other windows (one of an ignored class on top, a small one, a minimised one, one covering
 // part of the simulator). The reader picks the simulator, sizes its page, resets its zoom and
-// reads the play screen as the simulator has it; the performer's click places the card, the
-// cursor comes back and no button stays down.
+// reads the play screen as the simulator has it; a pop-up the browser owns over the drop point
+// takes no click; the performer's click places the card, the cursor comes back and no button
+// stays down.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -74,14 +75,20 @@ class SimProcess {
     bool started_ = false;
 };
 
+// Presses that reached a decoy.
+int decoyPresses = 0;
+
 LRESULT CALLBACK decoyProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_LBUTTONDOWN || m == WM_MOUSEACTIVATE) ++decoyPresses;
+    if (m == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
     return DefWindowProcA(w, m, wp, lp);
 }
 
 // A window of its own class, destroyed at the end.
 class Decoy {
   public:
-    Decoy(const char* className, const char* title, RECT r, DWORD style, DWORD exStyle = 0) {
+    Decoy(const char* className, const char* title, RECT r, DWORD style, DWORD exStyle = 0,
+          HWND owner = nullptr) {
         WNDCLASSA wc = {};
         wc.lpfnWndProc = decoyProc;
         wc.hInstance = GetModuleHandleA(nullptr);
@@ -90,7 +97,7 @@ class Decoy {
         RegisterClassA(&wc);
         window_ =
             CreateWindowExA(exStyle, className, title, style, r.left, r.top, r.right - r.left,
-                            r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+                            r.bottom - r.top, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
     }
     ~Decoy() {
         if (window_) DestroyWindow(window_);
@@ -218,6 +225,25 @@ TEST(ScreenOnWine, PicksTheSimulatorAmongDecoysPreparesItReadsItAndPlaysACard) {
     const card top = p.columns[2][0];
     screen.setResultPointSource([&] { return Point{top.x, top.y}; });
     flags.autoPlayOn = true;
+    {
+        // A pop-up the browser owns (a notification, a menu) over the drop point: GetParent of
+        // it is the browser, but the click would land in the pop-up. Nothing is clicked.
+        const POINT at{outer.left + top.x, outer.top + top.y};
+        Decoy owned("KivroDecoyOwnedPopup", "", {at.x - 40, at.y - 30, at.x + 60, at.y + 40},
+                    WS_POPUP, WS_EX_NOACTIVATE, sim.window);
+        ASSERT_NE(owned.get(), nullptr);
+        ASSERT_EQ(GetParent(owned.get()), sim.window);
+        SetWindowPos(owned.get(), HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        ASSERT_TRUE(waitFor([&] { return WindowFromPoint(at) == owned.get(); }, 2000));
+        if (GetForegroundWindow() != sim.window) SetForegroundWindow(sim.window);
+        ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == sim.window; }, 2000));
+        decoyPresses = 0;
+        screen.performMoves({kMoveDropCard});
+        waitFor([] { return false; }, 500);
+        EXPECT_EQ(decoyPresses, 0);
+        EXPECT_FALSE(sim.logHas({"kind=CardPlaced"}));
+    }
     POINT before;
     GetCursorPos(&before);
     ASSERT_TRUE(screen.isGameInForeground());

@@ -160,6 +160,42 @@ TEST(OptionsDialog, DefaultThenCancelWritesNothing) {
     DeleteFileA(ini.c_str());
 }
 
+// The settings file cannot be written (a folder stands where it should be): OK says so, naming
+// the file, and the dialog stays open with the user's choices; Cancel then closes it.
+TEST(OptionsDialog, OkThatCannotSaveKeepsTheDialogOpenAndSaysWhy) {
+    const std::string ini = tempIni("kivro_options_blocked.ini");
+    RemoveDirectoryA(ini.c_str());
+    ASSERT_TRUE(CreateDirectoryA(ini.c_str(), nullptr));
+    AppSettings settings;
+    int marks = 0;
+    static std::string message;
+    static bool stillOpen;
+    message.clear();
+    stillOpen = false;
+    const INT_PTR r = runOptions(settings, ini, marks, [&](HWND dlg) {
+        click(dlg, IDC_STYLE_LUCKY_SEVENS);
+        // The message box comes up inside OK's click: a timer reads and closes it.
+        SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+            HWND box = FindWindowA(nullptr, kSaveFailedCaption);
+            if (!box) return;
+            KillTimer(nullptr, id);
+            char text[1024] = {};
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the box's static text
+            message = text;
+            SendMessageA(box, WM_COMMAND, IDOK, 0);
+        });
+        click(dlg, IDOK);
+        stillOpen = IsWindow(dlg) != FALSE;
+        EXPECT_TRUE(checked(dlg, IDC_STYLE_LUCKY_SEVENS)) << "the choice is kept";
+        click(dlg, IDCANCEL);
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_NE(message.find(ini), std::string::npos) << message;
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_EQ(marks, 0);
+    RemoveDirectoryA(ini.c_str());
+}
+
 TEST(AboutDialog, HotSpotsOpenOurPagesAndShowTheHand) {
     RecordingUrls urls;
     win32::CAboutDlg about(urls);

@@ -329,6 +329,45 @@ TEST(MainWindow, OptionsFromTheMenuStayOnScreen) {
     EXPECT_TRUE(h.saved.empty());
 }
 
+// Confirming Options sets the main window topmost: that must leave the game in front. A menu
+// of ours open counts as in use; the main window alone does not.
+TEST(MainWindow, TopmostLeavesTheForegroundAndMenusAreSeenOpen) {
+    MainWindowHarness h;
+    MainView& view = h.dialog->view();
+    const HWND other = CreateWindowExA(0, "STATIC", "Browser stand-in", WS_POPUP | WS_VISIBLE, 100,
+                                       100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    pump(100);
+    ASSERT_EQ(GetForegroundWindow(), other);
+    view.setTopmost(true);
+    pump(100);
+    EXPECT_EQ(GetForegroundWindow(), other);
+    EXPECT_NE(GetWindowLongA(h.window(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    view.setTopmost(false);
+    pump(100);
+    EXPECT_EQ(GetWindowLongA(h.window(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    DestroyWindow(other);
+
+    EXPECT_FALSE(view.menuOpen());
+    static MainView* seenBy;
+    static bool openInside;
+    seenBy = &view;
+    openInside = false;
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        openInside = seenBy->menuOpen();
+        EndMenu();
+    });
+    SetForegroundWindow(h.window());
+    const HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "Item");
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, 200, 200, 0, h.window(), nullptr);
+    DestroyMenu(menu);
+    EXPECT_TRUE(openInside);
+    EXPECT_FALSE(view.menuOpen());
+}
+
 TEST(MainWindow, QueryMessageAnswersWhatThePanesShow) {
     MainWindowHarness h;
     auto ask = [&](int item) -> std::string {

@@ -134,7 +134,7 @@ struct MainWindowHarness {
             },
             win32::CProgramOptions::Actions{[this](const OptionsValues& v) {
                                                 saved.push_back(v);
-                                                return true;
+                                                return SaveResult{};
                                             },
                                             [this] { ++marks; },
                                             {},
