@@ -22,16 +22,14 @@ Glyph scaled(const Rows& rows, int sx, int sy) {
     return g;
 }
 
-// The design slanted: row y moves right by (rows - 1 - y) / step design pixels, every row
-// padded to the same width.
-Rows slanted(const Rows& rows, int step) {
-    const int h = static_cast<int>(rows.size());
-    const int most = (h - 1) / step;
+// The design in bold: every ink pixel inks the one to its right too (one column wider).
+Rows bold(const Rows& rows) {
     Rows out;
-    for (int y = 0; y < h; ++y) {
-        const int by = (h - 1 - y) / step;
-        out.push_back(std::string(static_cast<size_t>(by), '.') + rows[static_cast<size_t>(y)] +
-                      std::string(static_cast<size_t>(most - by), '.'));
+    for (const std::string& r : rows) {
+        std::string line = r + ".";
+        for (size_t x = 0; x < r.size(); ++x)
+            if (r[x] == '#') line[x + 1] = '#';
+        out.push_back(line);
     }
     return out;
 }
@@ -212,10 +210,10 @@ bool rankHasOwnHandFace(char rank) {
 }
 
 const Glyph& rankGlyph(char rank, RankFace face, int look) {
-    static const auto build = [](const std::map<char, Rows>& designs, bool slant) {
+    static const auto build = [](const std::map<char, Rows>& designs, bool heavy) {
         std::map<char, Glyph> out;
         for (const auto& [c, rows] : designs)
-            out[c] = scaled(slant ? slanted(rows, 4) : rows, 2, 2);
+            out[c] = scaled(heavy ? bold(rows) : rows, 2, 2);
         return out;
     };
     static const std::map<char, Glyph> board[2] = {build(boardRanks(), false),
@@ -233,10 +231,10 @@ const Glyph& rankGlyph(char rank, RankFace face, int look) {
 }
 
 const Glyph& suitGlyph(char suit, int look) {
-    static const auto build = [](bool slant) {
+    static const auto build = [](bool heavy) {
         std::map<char, Glyph> out;
         for (const auto& [c, rows] : suits())
-            out[c] = scaled(slant ? slanted(rows, 4) : rows, 2, 2);
+            out[c] = scaled(heavy ? bold(rows) : rows, 2, 2);
         return out;
     };
     static const std::map<char, Glyph> built[2] = {build(false), build(true)};
@@ -255,12 +253,12 @@ const Glyph& digitGlyph(char digit, DigitSize size, int look) {
             out[1][d] = stretched(rows, {1, 3, 5}, {1});              // 10 rows, one column wider
             out[2][d] = stretched(rows, {0, 1, 2, 4, 5, 6}, {0, 2});  // 13 rows
             out[3][d] = scaled(rows, 2, 2);                           // 14 rows
-            out[4][d] = scaled(slanted(rows, 3), 2, 2);               // 14 rows, slanted
+            out[4][d] = scaled(bold(rows), 2, 2);                     // 14 rows, bold
         }
         return out;
     }();
-    const bool slant = look == 2 && size == DigitSize::Count21s;
-    const auto& m = built[slant ? 4 : static_cast<size_t>(size)];
+    const bool heavy = look == 2 && size == DigitSize::Count21s;
+    const auto& m = built[heavy ? 4 : static_cast<size_t>(size)];
     const auto it = m.find(digit);
     if (it == m.end()) throw std::invalid_argument("no such digit");
     return it->second;
