@@ -334,7 +334,7 @@ std::string trimmed(std::string_view s) {
 std::optional<TypedCard> parseCard(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (text.size() == 3 && text.compare(0, 2, "10") == 0) text = "T" + text.substr(2);
+    if (text.size() == 3 && text[0] == '1' && text[1] == '0') text = std::string{'T', text[2]};
     if (text.size() != 2) return std::nullopt;
     if (std::string("AKQJT98765432").find(text[0]) == std::string::npos) return std::nullopt;
     if (std::string("SCHD").find(text[1]) == std::string::npos) return std::nullopt;
@@ -559,7 +559,7 @@ Result calibrate(const std::vector<Input>& inputs) {
         }
         const Point origin{centre->x + anchor.offset.x, centre->y + anchor.offset.y};
         result.origins[name] = origin;
-        const Rect anchorRect = offsetRect(templatePlace(anchor.id), *centre);
+        const Rect anchorRect = offsetRect(templatePlace(anchor.id), origin);
         result.cuts.push_back({name, anchorRect, "anchor"});
         auto cutAt = [&](TemplateId id) -> Bitmap {
             const Rect r = offsetRect(templatePlace(id), origin);
@@ -697,8 +697,14 @@ Bitmap annotate(const Bitmap& picture, const std::string& name, const Result& re
             for (int x : {r.left - 1, r.right + 1})
                 if (out.contains(x, y)) out.setPixel(x, y, c);
     };
-    for (const Cut& c : result.cuts) {
-        if (c.picture != name) continue;
+    // The anchor last: its template's frame lies on the same place.
+    std::vector<const Cut*> mine;
+    for (const Cut& c : result.cuts)
+        if (c.picture == name && c.what != "anchor") mine.push_back(&c);
+    for (const Cut& c : result.cuts)
+        if (c.picture == name && c.what == "anchor") mine.push_back(&c);
+    for (const Cut* cut : mine) {
+        const Cut& c = *cut;
         const ColorRef colour = c.what == "anchor"             ? rgb(255, 0, 0)
                                 : c.what.rfind("read", 0) == 0 ? rgb(0, 255, 255)
                                                                : rgb(255, 255, 0);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "base/random.h"
@@ -436,6 +437,24 @@ TEST(CalibrateLookTwo, TheCalibratedFolderPlaysTheSecondLook) {
     ASSERT_TRUE(glyphs) << why;
     for (int32_t font : {kFontCardRank, kFontCardSuit, kFontCount21s})
         EXPECT_TRUE(findFontSection(*glyphs, font)) << font;
+
+    // The annotated picture frames the anchor where the ring's template was cut.
+    for (const Input& in : inputs) {
+        if (in.answer.screen != Screen::Play || in.answer.lit) continue;
+        std::optional<Rect> anchor, ring;
+        for (const Cut& c : r.cuts) {
+            if (c.picture != in.answer.picture) continue;
+            if (c.what == "anchor") anchor = c.rect;
+            if (c.what == "157") ring = c.rect;
+        }
+        ASSERT_TRUE(anchor && ring);
+        EXPECT_EQ(*anchor, *ring);
+        const Bitmap drawn = annotate(in.image, in.answer.picture, r);
+        EXPECT_EQ(drawn.pixel(anchor->left - 1, anchor->top - 1), rgb(255, 0, 0));
+        EXPECT_EQ(drawn.pixel(anchor->left, anchor->top),
+                  in.image.pixel(anchor->left, anchor->top));
+        break;
+    }
 
     play::RunOptions options;
     options.config.look = 2;
