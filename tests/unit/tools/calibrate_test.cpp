@@ -380,9 +380,22 @@ TEST(CalibrateLookOne, ItsOwnScreenshotsGiveTheBuiltInTemplatesBack) {
             same = same || differing(bitmap, builtIn(c)) == 0;
         EXPECT_TRUE(same) << differing(bitmap, builtIn(id));
     }
-    // The glyphs read what the built-in table reads: each calibrated glyph is classified as
-    // its own character by the built-in fonts.
-    EXPECT_TRUE(checkGlyphTable(r.glyphTable));
+    // With the folder (its glyphs too), the assistant reads and plays a game of the first look
+    // exactly as with the built-in pictures and fonts.
+    TempFolder folder("kivro-calibrate-look1");
+    std::string why;
+    ASSERT_TRUE(writeTemplatesFolder(r, folder.path, &why)) << why;
+    play::RunOptions options;
+    options.config.budgetMs = 1;
+    options.games = 1;
+    const play::StyleRun builtInRun = play::playStyle(options, {});
+    options.config.templates = folder.path;
+    const play::StyleRun calibratedRun = play::playStyle(options, {});
+    EXPECT_EQ(calibratedRun.checks.misreads, 0);
+    EXPECT_EQ(calibratedRun.checks.readings, builtInRun.checks.readings);
+    EXPECT_EQ(calibratedRun.checks.clicks, builtInRun.checks.clicks);
+    EXPECT_EQ(calibratedRun.twentyOnes, builtInRun.twentyOnes);
+    EXPECT_EQ(calibratedRun.counted21s, builtInRun.counted21s);
 }
 
 TEST(CalibrateLookTwo, WhatIsMissingIsNamedAndNothingIsWritten) {
