@@ -22,6 +22,18 @@ Glyph scaled(const Rows& rows, int sx, int sy) {
     return g;
 }
 
+// The design in bold: every ink pixel inks the one to its right too (one column wider).
+Rows bold(const Rows& rows) {
+    Rows out;
+    for (const std::string& r : rows) {
+        std::string line = r + ".";
+        for (size_t x = 0; x < r.size(); ++x)
+            if (r[x] == '#') line[x + 1] = '#';
+        out.push_back(line);
+    }
+    return out;
+}
+
 // Repeats the listed design rows and columns once more (a taller or wider cut of a design).
 Glyph stretched(const Rows& rows, std::initializer_list<int> extraRows,
                 std::initializer_list<int> extraCols) {
@@ -197,49 +209,56 @@ bool rankHasOwnHandFace(char rank) {
     return handRanks().count(rank) != 0;
 }
 
-const Glyph& rankGlyph(char rank, RankFace face) {
-    static const auto build = [](const std::map<char, Rows>& designs) {
+const Glyph& rankGlyph(char rank, RankFace face, int look) {
+    static const auto build = [](const std::map<char, Rows>& designs, bool heavy) {
         std::map<char, Glyph> out;
         for (const auto& [c, rows] : designs)
-            out[c] = scaled(rows, 2, 2);
+            out[c] = scaled(heavy ? bold(rows) : rows, 2, 2);
         return out;
     };
-    static const std::map<char, Glyph> board = build(boardRanks());
-    static const std::map<char, Glyph> hand = build(handRanks());
+    static const std::map<char, Glyph> board[2] = {build(boardRanks(), false),
+                                                   build(boardRanks(), true)};
+    static const std::map<char, Glyph> hand[2] = {build(handRanks(), false),
+                                                  build(handRanks(), true)};
+    const size_t l = look == 2 ? 1 : 0;
     if (face == RankFace::Hand) {
-        const auto it = hand.find(rank);
-        if (it != hand.end()) return it->second;
+        const auto it = hand[l].find(rank);
+        if (it != hand[l].end()) return it->second;
     }
-    const auto it = board.find(rank);
-    if (it == board.end()) throw std::invalid_argument("no such rank");
+    const auto it = board[l].find(rank);
+    if (it == board[l].end()) throw std::invalid_argument("no such rank");
     return it->second;
 }
 
-const Glyph& suitGlyph(char suit) {
-    static const std::map<char, Glyph> built = [] {
+const Glyph& suitGlyph(char suit, int look) {
+    static const auto build = [](bool heavy) {
         std::map<char, Glyph> out;
         for (const auto& [c, rows] : suits())
-            out[c] = scaled(rows, 2, 2);
+            out[c] = scaled(heavy ? bold(rows) : rows, 2, 2);
         return out;
-    }();
-    const auto it = built.find(suit);
-    if (it == built.end()) throw std::invalid_argument("no such suit");
+    };
+    static const std::map<char, Glyph> built[2] = {build(false), build(true)};
+    const auto& m = built[look == 2 ? 1 : 0];
+    const auto it = m.find(suit);
+    if (it == m.end()) throw std::invalid_argument("no such suit");
     return it->second;
 }
 
-const Glyph& digitGlyph(char digit, DigitSize size) {
-    static const std::array<std::map<char, Glyph>, 4> built = [] {
-        std::array<std::map<char, Glyph>, 4> out;
+const Glyph& digitGlyph(char digit, DigitSize size, int look) {
+    static const std::array<std::map<char, Glyph>, 5> built = [] {
+        std::array<std::map<char, Glyph>, 5> out;
         for (char d = '0'; d <= '9'; ++d) {
             const Rows rows = digitDesign(d);
             out[0][d] = stretched(rows, {1, 5}, {});                  // 9 rows
             out[1][d] = stretched(rows, {1, 3, 5}, {1});              // 10 rows, one column wider
             out[2][d] = stretched(rows, {0, 1, 2, 4, 5, 6}, {0, 2});  // 13 rows
             out[3][d] = scaled(rows, 2, 2);                           // 14 rows
+            out[4][d] = scaled(bold(rows), 2, 2);                     // 14 rows, bold
         }
         return out;
     }();
-    const auto& m = built[static_cast<size_t>(size)];
+    const bool heavy = look == 2 && size == DigitSize::Count21s;
+    const auto& m = built[heavy ? 4 : static_cast<size_t>(size)];
     const auto it = m.find(digit);
     if (it == m.end()) throw std::invalid_argument("no such digit");
     return it->second;

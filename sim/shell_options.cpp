@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "sim/simulator.h"
+
 namespace kivro::sim {
 namespace {
 
@@ -54,7 +56,7 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (name != "--seed" && name != "--zoom" && name != "--size" && name != "--log" &&
-            name != "--title")
+            name != "--title" && name != "--look")
             return fail("unknown option '" + args[i] + "'");
         if (!value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
@@ -72,6 +74,10 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             const auto page = size(*value);
             if (!page) return fail("--size: '" + *value + "' is not WxH within 200x150..4000x3000");
             options.pageSize = *page;
+        } else if (name == "--look") {
+            const auto look = number<int>(*value, 1, kLookCount);
+            if (!look) return fail("--look: '" + *value + "' is not a look 1..2");
+            options.look = *look;
         } else if (name == "--log") {
             if (value->empty()) return fail("--log needs a file name");
             options.logPath = *value;
@@ -86,12 +92,14 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
 
 const char* shellUsage() {
     return "usage: turbo21-sim [--seed N] [--zoom P] [--size WxH] [--log FILE] [--title TEXT]\n"
-           "                   [--start-at-play] [--help]\n"
+           "                   [--look L] [--start-at-play] [--help]\n"
            "  --seed N         the simulator's seed, 0..4294967295 (default 1)\n"
            "  --zoom P         the page zoom at start, 25..500 percent (default 100)\n"
            "  --size WxH       the page area, 200x150..4000x3000 pixels (default 848x600)\n"
            "  --log FILE       every simulator event to FILE, one line each\n"
            "  --title TEXT     the window title\n"
+           "  --look L         the game's pixels: 1 (default), or 2, a second look with the same\n"
+           "                   geometry and rules that the built-in templates do not match\n"
            "  --start-at-play  open on a fresh game on the play screen\n";
 }
 

@@ -6,6 +6,7 @@
 //   --size WxH       the page area in pixels (200x150 .. 4000x3000; default 848x600)
 //   --log FILE       write every simulator event to FILE, one line each, as it happens
 //   --title TEXT     the window title (default "Turbo 21 - Pogo Games")
+//   --look L         the game's pixels, 1 or 2 (SimOptions::look; default 1)
 //   --start-at-play  open on a fresh game on the play screen, a card in hand
 //   --help           print this summary
 //
@@ -34,6 +35,7 @@ struct ShellOptions {
     std::string logPath;  // empty: no log
     std::string title = kDefaultTitle;
     bool startAtPlay = false;
+    int look = 1;
     bool help = false;
 };
 

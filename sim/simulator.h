@@ -46,7 +46,13 @@ struct SimOptions {
     int finishMs = 1000;      // the finished board stays up before the results (or the bonus round)
     int transitionMs = 1200;  // after NEXT, before the lobby or the overlay
     int glintMs = 500;        // the results star and the title disc change their look
+    // The game's pixels: 1, the look the built-in templates are cut from; 2, a second look with
+    // the same geometry, screens, rules and timings but other colours, anchors and fonts, which
+    // stands in for a real game whose pictures differ (none of the built-in templates matches it).
+    int look = 1;
 };
+
+inline constexpr int kLookCount = 2;
 
 // Options without any of the chance events (tips, message boxes, bonus rounds, overlays, the
 // lobby's second place): the plain flow of screens, for tools and tests that want it.

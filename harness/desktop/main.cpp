@@ -4,7 +4,10 @@
 // finished the games asked for, prints kivro's own figures beside the simulator's truth.
 //
 //   kivro-demo --kivro EXE --sim EXE --out FOLDER [--games N] [--style S] [--seed X]
-//              [--speed P] [--shots K] [--minutes M]
+//              [--speed P] [--shots K] [--minutes M] [--look L]
+//
+// --look 2 starts the simulator in its second look (turbo21-sim --look), which the built-in
+// templates do not match: kivro.exe plays it only with a calibrated templates folder beside it.
 //
 // Exit code 0 when kivro counted every game the simulator finished and made no wrong click,
 // 1 when the figures disagree, 2 on bad options, 3 when a program could not be started.
@@ -25,14 +28,14 @@ constexpr int kAutoPlayButton = 1003;
 
 struct Options {
     std::string kivro, sim, out;
-    int games = 3, style = 0, speed = 1, shots = 4, minutes = 20;
+    int games = 3, style = 0, speed = 1, shots = 4, minutes = 20, look = 1;
     unsigned long seed = 1;
 };
 
 void usage(FILE* to) {
     std::fputs(
         "usage: kivro-demo --kivro EXE --sim EXE --out FOLDER [--games N] [--style 0-5]\n"
-        "                  [--seed X] [--speed 1-10] [--shots K] [--minutes M]\n",
+        "                  [--seed X] [--speed 1-10] [--shots K] [--minutes M] [--look 1-2]\n",
         to);
 }
 
@@ -70,6 +73,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.shots = static_cast<int>(n);
         else if (a == "--minutes" && number(v, 1, 10000, n))
             o.minutes = static_cast<int>(n);
+        else if (a == "--look" && number(v, 1, 2, n))
+            o.look = static_cast<int>(n);
         else if (a == "--seed" && number(v, 0, 2147483647, n))
             o.seed = static_cast<unsigned long>(n);
         else
@@ -119,7 +124,8 @@ int main(int argc, char** argv) {
         return 3;
     }
     Program sim;
-    if (!sim.start(o.sim, {"--seed", std::to_string(o.seed), "--log", logPath})) {
+    if (!sim.start(o.sim, {"--seed", std::to_string(o.seed), "--log", logPath, "--look",
+                           std::to_string(o.look)})) {
         std::fprintf(stderr, "kivro-demo: cannot start %s\n", o.sim.c_str());
         return 3;
     }

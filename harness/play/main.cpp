@@ -1,7 +1,7 @@
 // kivro-play: the whole assistant plays the simulator in one process, on the virtual clock.
 //
 //   kivro-play [--games N] [--style 0..5|all] [--seed X] [--speed P] [--budget-ms B] [--quiet]
-//              [--faults] [--compare] [--jobs J] [--json]
+//              [--faults] [--compare] [--jobs J] [--json] [--look L] [--templates DIR]
 //
 // N games in all, shared evenly by the styles played (the first styles take one more when N does
 // not divide).
@@ -10,7 +10,8 @@
 // counted against games the simulator finished (and their 21s, as the loop read them, against
 // the 21s made), a button left down. --compare plays the same
 // decks with the engine alone (the self-play) and compares game by game; --faults injects the
-// desktop's troubles on a schedule and reports what became of each.
+// desktop's troubles on a schedule and reports what became of each. --look 2 plays the
+// simulator's second look, which only a calibrated --templates folder (kivro-calibrate) reads.
 #include <unistd.h>
 
 #include <atomic>
@@ -41,6 +42,7 @@ using namespace kivro::play;
         "usage: kivro-play [--games N] [--style 0..5|all] [--seed X] [--speed 1..10]\n"
         "                  [--budget-ms 1..250] [--quiet] [--faults] [--compare] "
         "[--jobs J] [--json]\n"
+        "                  [--look 1..2] [--templates DIR]\n"
         "  --games N      games in all, shared by the styles (default 6)\n"
         "  --style S      play style 0..5, or all (default)\n"
         "  --seed X       simulator and engine seed (default 1)\n"
@@ -50,7 +52,10 @@ using namespace kivro::play;
         "  --faults       inject window and user troubles on a schedule\n"
         "  --compare      play the same decks with the engine alone and compare\n"
         "  --jobs J       styles played side by side on J threads (default 1)\n"
-        "  --json         one JSON object on standard output\n");
+        "  --json         one JSON object on standard output\n"
+        "  --look L       the simulator's look: 1 (default) or 2, other pixels, same game\n"
+        "  --templates D  a calibrated templates folder (<id>.bmp, glyphs.txt) over the\n"
+        "                 built-in pictures and fonts\n");
     std::exit(message ? 2 : 0);
 }
 
@@ -99,6 +104,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed") {
             options.config.seed =
                 static_cast<uint32_t>(number(value, 0, 0xffffffffL, "bad --seed"));
+        } else if (arg == "--look") {
+            options.config.look = static_cast<int>(number(value, 1, 2, "bad --look"));
+        } else if (arg == "--templates") {
+            options.config.templates = value;
         } else if (arg == "--jobs") {
             jobs = static_cast<int>(number(value, 1, 64, "bad --jobs"));
         } else if (arg == "--speed") {

@@ -52,6 +52,8 @@ StyleRun playStyle(const RunOptions& options, const std::function<void(int done)
     PlayWorld world(options.config);
     std::unique_ptr<FaultInjector> faults;
     world.start();
+    if (!world.flags().autoPlayOn)
+        throw std::runtime_error("the game was never found (status: " + world.statusText() + ")");
     const uint32_t begin = world.desktop().tickCount();
     // Each style starts at another place in the list, so a short run meets every fault.
     if (options.faults) faults = std::make_unique<FaultInjector>(world, (run.style * 2) % 10);

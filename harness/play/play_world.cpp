@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 
 #include "app/game_screen_adapter.h"
 #include "app/main_window_query.h"
@@ -240,27 +241,31 @@ PlayWorld::PlayWorld(const PlayConfig& config)
     : config_(config),
       desktop_(1920, 1080, 1000),
       templates_(KIVRO_GAME_TEMPLATES_DIR),
-      reader_(desktop_, templates_),
-      page_(config.quiet ? sim::quietOptions(config.seed) : [&] {
-          sim::SimOptions o;
-          o.seed = config.seed;
-          return o;
-      }(),
-            kGamePageSize),
+      recalibration_(config.templates.empty() ? Recalibration{}
+                                              : loadTemplatesFolder(config.templates, templates_)),
+      reader_(desktop_, templates_, recalibration_.templates, recalibration_.glyphTable),
+      page_(
+          [&] {
+              sim::SimOptions o = config.quiet ? sim::quietOptions(config.seed) : sim::SimOptions{};
+              o.seed = config.seed;
+              o.look = config.look;
+              return o;
+          }(),
+          kGamePageSize),
       thinking_(desktop_, 250),
-      engine_(inputs_,
-              [&] {
-                  EngineOptions o;
-                  o.budget = ThinkBudget{config.budgetMs, 30};
-                  o.spawn = thinking_.spawn();
-                  // The game's number as the loop counts it, and the cards the engine has not
-                  // seen: the same seed for the same position as in the engine's self-play.
-                  o.seedSource = [this] {
-                      return positionSeed(config_.seed, loop_ ? loop_->statistics().games : 0,
-                                          engine_.unseen().unseenCount());
-                  };
-                  return o;
-              }()) {
+      engine_(inputs_, [&] {
+          EngineOptions o;
+          o.budget = ThinkBudget{config.budgetMs, 30};
+          o.spawn = thinking_.spawn();
+          // The game's number as the loop counts it, and the cards the engine has not
+          // seen: the same seed for the same position as in the engine's self-play.
+          o.seedSource = [this] {
+              return positionSeed(config_.seed, loop_ ? loop_->statistics().games : 0,
+                                  engine_.unseen().unseenCount());
+          };
+          return o;
+      }()) {
+    if (!recalibration_.problem.empty()) throw std::runtime_error(recalibration_.problem);
     browser_ = std::make_unique<fake::Browser>(desktop_, page_, browserAt_, kGamePageSize,
                                                "Turbo 21 - Pogo Games");
     pageClock_ = std::make_unique<PageClock>(desktop_, page_);

@@ -7,6 +7,7 @@
 // games finished, buttons left down.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/main_view.h"
 #include "app/play_loop.h"
 #include "app/play_screen.h"
+#include "app/recalibration.h"
 #include "engine/engine.h"
 #include "imaging/bmp_folder_resources.h"
 #include "platform/fake/browser.h"
@@ -33,6 +35,10 @@ struct PlayConfig {
     int playSpeed = 1;
     uint32_t budgetMs = 10;
     bool quiet = false;  // the simulator without tips, message boxes, bonus rounds and overlays
+    int look = 1;        // the simulator's look (SimOptions::look)
+    // A calibrated templates folder (<id>.bmp, glyphs.txt) over the built-in pictures and fonts;
+    // none when empty. Anything in it the reader refuses ends the run with what and why.
+    std::filesystem::path templates;
 };
 
 // One thinking run's seed, from the engine's own view of the game: the game's number and how
@@ -122,6 +128,7 @@ class PlayWorld {
     PlayConfig config_;
     fake::Desktop desktop_;
     BmpFolderResources templates_;
+    Recalibration recalibration_;
     ReaderSetup reader_;
     EngineInputs& inputs_ = reader_.inputs;
     PlayFlags& flags_ = reader_.flags;

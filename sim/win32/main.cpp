@@ -46,6 +46,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     }
     SimOptions simOptions;
     simOptions.seed = options.seed;
+    simOptions.look = options.look;
     SimPage page(simOptions, options.pageSize);
     if (options.startAtPlay && !page.fastForwardToPlay())
         std::fprintf(stderr, "turbo21-sim: the simulator did not reach the play screen\n");

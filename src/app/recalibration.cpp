@@ -9,10 +9,19 @@ namespace kivro {
 
 Recalibration loadRecalibration(const std::filesystem::path& programFolder,
                                 const Resources& builtIn) {
-    Recalibration r;
     std::error_code error;
     const std::filesystem::path folder = programFolder / kTemplatesFolder;
-    if (!std::filesystem::is_directory(folder, error)) return r;
+    if (!std::filesystem::is_directory(folder, error)) return {};
+    return loadTemplatesFolder(folder, builtIn);
+}
+
+Recalibration loadTemplatesFolder(const std::filesystem::path& folder, const Resources& builtIn) {
+    Recalibration r;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        r.problem = "Recalibration: no folder " + folder.string();
+        return r;
+    }
     r.templates = folder;
     std::vector<std::string> problems = LayeredResources(folder, builtIn).refusedPictures();
     for (std::string& p : problems)

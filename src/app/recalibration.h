@@ -28,5 +28,8 @@ struct Recalibration {
 // `builtIn`: the program's own pictures, which the folder's must match in size.
 Recalibration loadRecalibration(const std::filesystem::path& programFolder,
                                 const Resources& builtIn);
+// The same for a templates folder given by its own path (a tool's option); a folder that does
+// not exist is a problem here.
+Recalibration loadTemplatesFolder(const std::filesystem::path& folder, const Resources& builtIn);
 
 }  // namespace kivro

@@ -138,6 +138,67 @@ inline constexpr std::array<ElementCheck, 18> kElementChecks = {{
     {Element::BonusBoard, SCREEN_PLAY, {TemplateId::BonusMark}, 25, 25},
 }};
 
+// --- where the templates are cut ----------------------------------------------------------
+
+// Each template is the picture of one rectangle of one screen, relative to that screen's origin
+// (for the overlays and the page without the game: the home icon's centre). Anchors are cut
+// around their centre, so the anchor found there gives this origin back; an element's template
+// lies inside the element's rectangle. Cutting these from screenshots of the game is how the
+// templates are made again for a game whose pictures differ.
+struct TemplatePlace {
+    TemplateId id;
+    Rect rect;
+};
+
+inline constexpr std::array<TemplatePlace, 40> kTemplatePlaces = {{
+    {TemplateId::HomeIcon, {-11, -11, 11, 11}},
+    {TemplateId::Continue, {-432, 393, -357, 406}},
+    {TemplateId::ContinueLit, {-436, 401, -352, 408}},
+    {TemplateId::ContinueGame, {-417, 146, -340, 154}},
+    {TemplateId::ContinueGameLit, {-422, 146, -340, 153}},
+    {TemplateId::BackToGame, {-437, 146, -356, 154}},
+    {TemplateId::BackToGameLit, {-438, 146, -356, 154}},
+    {TemplateId::CircleDisc, {-9, -9, 9, 9}},
+    {TemplateId::CircleDiscGlintA, {-9, -9, 9, 9}},
+    {TemplateId::CircleDiscGlintB, {-9, -9, 9, 9}},
+    {TemplateId::TitleBarLeft, {10, 108, 19, 143}},
+    {TemplateId::TitleBarLeftLit, {10, 108, 19, 143}},
+    {TemplateId::TitleBarRight, {125, 108, 141, 143}},
+    {TemplateId::TitleBarRightLit, {125, 108, 141, 143}},
+    {TemplateId::PanelBadge, {721, -519, 739, -501}},
+    {TemplateId::PanelCentre, {-9, -9, 9, 9}},
+    {TemplateId::LobbyBar, {150, -87, 363, -76}},
+    {TemplateId::LobbyBarLit, {150, -87, 363, -76}},
+    {TemplateId::PanelBar, {366, -13, 385, 32}},
+    {TemplateId::PanelBarLit, {366, -13, 385, 32}},
+    {TemplateId::LobbyStar, {198, -408, 214, -392}},
+    {TemplateId::PlayRing, {232, -63, 250, -45}},
+    {TemplateId::Play, {222, 312, 296, 328}},
+    {TemplateId::PlayLit, {222, 312, 296, 328}},
+    {TemplateId::NewGamePatchA, {302, -7, 317, 6}},
+    {TemplateId::NewGamePatchB, {389, -3, 414, 15}},
+    {TemplateId::EmptyBoardIcon, {-88, 452, -78, 466}},
+    {TemplateId::ReadyMark, {312, 226, 317, 236}},
+    {TemplateId::DiscardBar, {-126, 475, -40, 484}},
+    {TemplateId::DiscardBarLit, {-126, 475, -40, 484}},
+    {TemplateId::SmallBar, {129, 288, 139, 293}},
+    {TemplateId::SmallBarLit, {129, 288, 139, 293}},
+    {TemplateId::Ok, {123, 310, 159, 331}},
+    {TemplateId::OkLit, {123, 310, 159, 331}},
+    {TemplateId::BonusMark, {226, 105, 242, 110}},
+    {TemplateId::StarAnchor, {-9, -9, 9, 9}},
+    {TemplateId::StarAnchorGlint, {-9, -9, 9, 9}},
+    {TemplateId::Next, {137, 399, 211, 415}},
+    {TemplateId::NextLit, {137, 399, 211, 415}},
+    {TemplateId::None, {}},  // ends the list
+}};
+
+inline constexpr Rect templatePlace(TemplateId id) {
+    for (const TemplatePlace& p : kTemplatePlaces)
+        if (p.id == id) return p.rect;
+    return {};
+}
+
 // --- reading rectangles ----------------------------------------------------------------------
 
 // A card slot: its rank above, its suit below (both inclusive, relative to the origin).

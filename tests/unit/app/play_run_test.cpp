@@ -6,6 +6,8 @@
 
 #include "play_run.h"
 #include "play_world.h"
+#include "sim/screen_art.h"
+#include "sim/sim_driver.h"
 
 namespace kivro::play {
 namespace {
@@ -76,6 +78,44 @@ TEST(KivroPlay, AClickOnTheMainWindowDuringAutoPlayHoldsTheGameBackOnlyBriefly) 
     EXPECT_TRUE(world.flags().autoPlayOn);
     EXPECT_GT(world.checks().clicks, clicks);
     EXPECT_EQ(world.checks().wrongClicks, 0);
+}
+
+// The simulator's second look has the game's geometry and none of its pictures: the built-in
+// templates find no game in it, on any screen the simulator passes through while it waits, and
+// nothing is clicked.
+TEST(KivroPlay, TheSecondLookIsNotFoundWithTheBuiltInTemplates) {
+    PlayConfig config;
+    config.look = 2;
+    config.quiet = true;  // the lobby's bar in its first place
+    PlayWorld world(config);
+    world.start();
+    EXPECT_FALSE(world.flags().autoPlayOn);
+    // AutoPlay cannot be switched on, so the page stays on its first screens: the page loading
+    // and the overlay over it. A user's clicks take it through title, lobby and play screen.
+    int screensSeen = 0;
+    sim::Stage last = world.sim().stage();
+    auto watch = [&](uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += 250) {
+            world.run(250);
+            EXPECT_FALSE(world.screen().isGameLocated()) << world.screen().screenNumber();
+            const int n = world.screen().screenNumber();
+            EXPECT_TRUE(n == 0 || n == SCREEN_PAGE || n == SCREEN_OVERLAY) << n;
+            EXPECT_EQ(world.screen().screenStateText(), std::string(kElementCount, '.'));
+            if (world.sim().stage() != last) ++screensSeen, last = world.sim().stage();
+        }
+    };
+    watch(5000);
+    const Rect* buttons[] = {&sim::kContinueButton, &sim::kStartButton, &sim::kJoinBar};
+    for (const Rect* b : buttons) {
+        sim::clickArt(world.sim(), *b);
+        watch(3000);
+    }
+    EXPECT_EQ(world.sim().stage(), sim::Stage::PlayIdle);
+    EXPECT_GE(screensSeen, 4);
+    const Checks checks = world.checks();
+    EXPECT_EQ(checks.clicks, 3);  // the user's three, none of the assistant's
+    EXPECT_EQ(checks.wrongClicks, 0) << (checks.notes.empty() ? "" : checks.notes[0]);
+    EXPECT_FALSE(checks.buttonLeftDown);
 }
 
 }  // namespace

@@ -27,12 +27,13 @@ TEST(ShellOptionsTest, DefaultsWithoutArguments) {
     EXPECT_TRUE(p.options->logPath.empty());
     EXPECT_EQ(p.options->title, kDefaultTitle);
     EXPECT_FALSE(p.options->startAtPlay);
+    EXPECT_EQ(p.options->look, 1);
 }
 
 TEST(ShellOptionsTest, EveryOptionSeparatedOrWithEquals) {
     const ParsedOptions p =
         parse({"--seed", "4294967295", "--zoom=150", "--size", "1000x700", "--log=events.txt",
-               "--title", "Turbo 21 - test", "--start-at-play"});
+               "--title", "Turbo 21 - test", "--start-at-play", "--look=2"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_EQ(p.options->seed, 4294967295u);
     EXPECT_EQ(p.options->zoomPercent, 150);
@@ -40,6 +41,7 @@ TEST(ShellOptionsTest, EveryOptionSeparatedOrWithEquals) {
     EXPECT_EQ(p.options->logPath, "events.txt");
     EXPECT_EQ(p.options->title, "Turbo 21 - test");
     EXPECT_TRUE(p.options->startAtPlay);
+    EXPECT_EQ(p.options->look, 2);
 }
 
 TEST(ShellOptionsTest, BadValuesAreErrorsWithAMessage) {
@@ -58,6 +60,8 @@ TEST(ShellOptionsTest, BadValuesAreErrorsWithAMessage) {
                                                        {"--log", ""},
                                                        {"--title="},
                                                        {"--start-at-play=yes"},
+                                                       {"--look", "0"},
+                                                       {"--look", "3"},
                                                        {"--frobnicate"},
                                                        {"seed"},
                                                        {"--size", "99999999999999999999999x1"}};

@@ -1,0 +1,724 @@
+#include "calibration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "imaging/capture.h"
+#include "imaging/glyph_table.h"
+#include "imaging/glyph_table_file.h"
+#include "imaging/image_files.h"
+#include "imaging/matching.h"
+#include "screen/game_layout.h"
+
+namespace kivro::calibrate {
+
+namespace {
+
+constexpr std::array<std::string_view, kScreenCount> kScreenNames = {
+    "page", "intermission", "continue-game", "back-to-game", "title",   "lobby", "lobby-star",
+    "play", "new-game",     "board",         "tip",          "message", "bonus", "results"};
+
+// The anchor of each screen, and the origin's offset from its centre.
+struct AnchorOf {
+    TemplateId id;
+    Point offset;
+};
+AnchorOf anchorOf(Screen s) {
+    switch (s) {
+        case Screen::Page:
+        case Screen::Intermission:
+        case Screen::ContinueGame:
+        case Screen::BackToGame:
+            return {TemplateId::HomeIcon, {0, 0}};
+        case Screen::Title:
+            return {TemplateId::CircleDisc, {0, 0}};
+        case Screen::Lobby:
+        case Screen::LobbyStar:
+            return {TemplateId::PanelBadge, {-730, 510}};
+        case Screen::Results:
+            return {TemplateId::StarAnchor, {0, 0}};
+        default:
+            return {TemplateId::PlayRing, {-241, 54}};
+    }
+}
+
+bool overlay(Screen s) {
+    return s == Screen::Intermission || s == Screen::ContinueGame || s == Screen::BackToGame;
+}
+
+// The templates a picture of a screen gives, besides the looks of its anchor.
+std::vector<TemplateId> templatesOf(Screen s, bool lit) {
+    using T = TemplateId;
+    if (lit) {
+        switch (s) {
+            case Screen::Intermission:
+                return {T::ContinueLit};
+            case Screen::ContinueGame:
+                return {T::ContinueGameLit};
+            case Screen::BackToGame:
+                return {T::BackToGameLit};
+            case Screen::Title:
+                return {T::TitleBarLeftLit, T::TitleBarRightLit};
+            case Screen::Lobby:
+                return {T::LobbyBarLit};
+            case Screen::LobbyStar:
+                return {T::PanelBarLit};
+            case Screen::Play:
+                return {T::PlayLit};
+            case Screen::NewGame:
+            case Screen::Board:
+                return {T::DiscardBarLit};
+            case Screen::Tip:
+                return {T::SmallBarLit};
+            case Screen::Message:
+                return {T::OkLit};
+            case Screen::Results:
+                return {T::NextLit};
+            default:
+                return {};
+        }
+    }
+    switch (s) {
+        case Screen::Page:
+            return {T::HomeIcon};
+        case Screen::Intermission:
+            return {T::Continue};
+        case Screen::ContinueGame:
+            return {T::ContinueGame};
+        case Screen::BackToGame:
+            return {T::BackToGame};
+        case Screen::Title:
+            return {T::TitleBarLeft, T::TitleBarRight};
+        case Screen::Lobby:
+            return {T::LobbyBar, T::PanelBadge, T::PanelCentre};
+        case Screen::LobbyStar:
+            return {T::PanelBar, T::LobbyStar, T::PanelBadge, T::PanelCentre};
+        case Screen::Play:
+            return {T::PlayRing, T::Play};
+        case Screen::NewGame:
+            return {T::PlayRing,       T::NewGamePatchA, T::NewGamePatchB,
+                    T::EmptyBoardIcon, T::ReadyMark,     T::DiscardBar};
+        case Screen::Board:
+            return {T::PlayRing};
+        case Screen::Tip:
+            return {T::SmallBar};
+        case Screen::Message:
+            return {T::Ok};
+        case Screen::Bonus:
+            return {T::BonusMark};
+        default:
+            return {T::Next};
+    }
+}
+
+// Where a template comes from, for the list of what is missing.
+std::string sourceOf(TemplateId id) {
+    for (int s = 0; s < kScreenCount; ++s)
+        for (bool lit : {false, true}) {
+            const auto ids = templatesOf(static_cast<Screen>(s), lit);
+            if (std::find(ids.begin(), ids.end(), id) != ids.end())
+                return std::string(kScreenNames[static_cast<size_t>(s)]) + (lit ? "-lit" : "");
+        }
+    if (id == TemplateId::CircleDiscGlintA || id == TemplateId::CircleDiscGlintB ||
+        id == TemplateId::CircleDisc)
+        return "title, the disc in another look";
+    return "results, the star in another look";
+}
+
+std::vector<TemplateId> allTemplateIds() {
+    std::vector<TemplateId> ids;
+    for (const TemplatePlace& p : kTemplatePlaces)
+        if (p.id != TemplateId::None) ids.push_back(p.id);
+    return ids;
+}
+
+int channelDiff(ColorRef a, ColorRef b) {
+    return std::max({std::abs(redOf(a) - redOf(b)), std::abs(greenOf(a) - greenOf(b)),
+                     std::abs(blueOf(a) - blueOf(b))});
+}
+
+int grey(ColorRef c) {
+    return redOf(c) + greenOf(c) + blueOf(c);
+}
+
+// The centre of the place where `templ` correlates best with the picture (grey levels,
+// normalised: a dimmed picture of it counts the same), its centre within `radius` of `near`.
+std::optional<Point> bestCorrelation(const Bitmap& picture, const Bitmap& templ, Point near,
+                                     int radius) {
+    const int w = templ.width(), h = templ.height();
+    std::vector<double> t;
+    double tMean = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            t.push_back(grey(templ.pixel(x, y)));
+    for (double v : t)
+        tMean += v;
+    tMean /= static_cast<double>(t.size());
+    double best = -2;
+    std::optional<Point> at;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int left = near.x + dx - w / 2, top = near.y + dy - h / 2;
+            if (left < 0 || top < 0 || left + w > picture.width() || top + h > picture.height())
+                continue;
+            double pMean = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    pMean += grey(picture.pixel(left + x, top + y));
+            pMean /= static_cast<double>(w * h);
+            double num = 0, pp = 0, tt = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const double a = grey(picture.pixel(left + x, top + y)) - pMean;
+                    const double b = t[static_cast<size_t>(y * w + x)] - tMean;
+                    num += a * b;
+                    pp += a * a;
+                    tt += b * b;
+                }
+            const double r = pp > 0 && tt > 0 ? num / std::sqrt(pp * tt) : -1;
+            if (r > best + 1e-9) {
+                best = r;
+                at = Point{near.x + dx, near.y + dy};
+            }
+        }
+    if (best < 0.8) return std::nullopt;
+    return at;
+}
+
+// The reader's glyph cut (TextRecog): ink within `tolerance` of `ink`, everything else paper;
+// a glyph starts after a blank column and ends at the next one; each glyph is cut to its inked
+// rows with one blank column on each side.
+std::vector<Bitmap> cutGlyphs(const Bitmap& picture, const Rect& rect, ColorRef ink,
+                              int tolerance) {
+    std::vector<Bitmap> glyphs;
+    if (rect.left < 0 || rect.top < 0 || rect.right >= picture.width() ||
+        rect.bottom >= picture.height())
+        return glyphs;
+    const Bitmap region = cropBitmap(picture, rect.left, rect.top, rect.right, rect.bottom);
+    Bitmap two;
+    isolateColor(region, ink, kCardPaper, two, tolerance);
+    const int w = two.width(), h = two.height();
+    auto inked = [&](int x) {
+        for (int y = 0; y < h; ++y)
+            if (two.pixel(x, y) == ink) return true;
+        return false;
+    };
+    int from = 0;
+    while (true) {
+        int s = -1;
+        bool blankSeen = false;
+        for (int x = std::max(0, from); x < w; ++x) {
+            if (!inked(x)) {
+                blankSeen = true;
+            } else if (blankSeen) {
+                s = x - 1;
+                break;
+            }
+        }
+        if (s < 0) break;
+        int e = -1;
+        for (int x = s + 1; x < w; ++x)
+            if (!inked(x)) {
+                e = x;
+                break;
+            }
+        if (e < 0) break;
+        Point top, bottom;
+        findColorPixel(two, ink, top, s, 0, e, h - 1, 1, 0, false, 0);
+        findColorPixel(two, ink, bottom, s, 0, e, h - 1, 1, 1, false, 0);
+        glyphs.push_back(cropBitmap(two, s, top.y, e, bottom.y));
+        from = e;
+    }
+    return glyphs;
+}
+
+// The glyphs of one font: every distinct description of each character, and where each
+// character was seen.
+class FontCollector {
+  public:
+    FontCollector(int32_t font, std::string characters)
+        : font_(font), characters_(std::move(characters)) {}
+
+    // Reads `text` from the rectangle; a problem when the picture does not show it so.
+    void add(const Bitmap& picture, const Rect& rect, ColorRef ink, int tolerance,
+             const std::string& text, const std::string& where, const std::string& place,
+             Result& result) {
+        const std::vector<Bitmap> glyphs = cutGlyphs(picture, rect, ink, tolerance);
+        result.cuts.push_back({where.substr(0, where.find(':')), rect, "read " + text});
+        if (glyphs.size() != text.size()) {
+            result.problems.push_back(where + ": '" + text + "' typed, the picture shows " +
+                                      std::to_string(glyphs.size()) + " character(s) there");
+            return;
+        }
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            std::vector<int32_t> d = describeGlyph(glyphs[i], kCardPaper);
+            if (d.empty()) continue;
+            d.back() = glyphCodeOf(text[i]);
+            const std::vector<int32_t> key(d.begin(), d.end() - 1);
+            const auto seen = owner_.find(key);
+            if (seen != owner_.end() && seen->second.first != text[i]) {
+                result.problems.push_back(
+                    where + ": '" + std::string(1, text[i]) + "' typed, the same glyph is '" +
+                    std::string(1, seen->second.first) + "' at " + seen->second.second);
+                continue;
+            }
+            if (seen == owner_.end()) {
+                owner_[key] = {text[i], where};
+                byChar_[text[i]].push_back(d);
+            }
+            places_[text[i]].insert(place);
+        }
+    }
+
+    // Characters not seen in one of `places` (or at all).
+    void missing(const std::string& what, const std::vector<std::string>& places,
+                 std::vector<std::string>& out) const {
+        for (char c : characters_) {
+            const auto it = places_.find(c);
+            if (it == places_.end()) {
+                out.push_back(what + " " + std::string(1, c));
+                continue;
+            }
+            for (const std::string& p : places)
+                if (!it->second.count(p)) out.push_back(what + " " + std::string(1, c) + " " + p);
+        }
+    }
+
+    void emit(GlyphTableBuilder& b) const {
+        b.beginFont(font_);
+        for (char c : characters_) {
+            const auto it = byChar_.find(c);
+            if (it == byChar_.end()) continue;
+            for (const auto& d : it->second)
+                b.addGlyph(d);
+        }
+        b.endFont();
+    }
+
+  private:
+    int32_t font_;
+    std::string characters_;
+    std::map<char, std::vector<std::vector<int32_t>>> byChar_;
+    std::map<std::vector<int32_t>, std::pair<char, std::string>> owner_;
+    std::map<char, std::set<std::string>> places_;
+};
+
+ColorRef inkOfSuit(char suit) {
+    return suit == 'H' || suit == 'D' ? kRedCardInk : kBlackCardInk;
+}
+
+bool sameLook(const Bitmap& a, const Bitmap& b, const AnchorDef& def) {
+    Point at;
+    return findTemplateFuzzy(a, b, at, def.mismatchPercent, def.tolerance);
+}
+
+const AnchorDef& anchorDef(TemplateId id) {
+    for (const AnchorDef& a : kAnchors)
+        if (a.id == id) return a;
+    return kAnchors[0];
+}
+
+std::string trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::optional<TypedCard> parseCard(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (text.size() == 3 && text[0] == '1' && text[1] == '0') text = std::string{'T', text[2]};
+    if (text.size() != 2) return std::nullopt;
+    if (std::string("AKQJT98765432").find(text[0]) == std::string::npos) return std::nullopt;
+    if (std::string("SCHD").find(text[1]) == std::string::npos) return std::nullopt;
+    return TypedCard{text[0], text[1]};
+}
+
+std::optional<int> parseNumber(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    const int v = std::stoi(text);
+    if (v < low || v > high) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::string_view screenName(Screen s) {
+    return kScreenNames[static_cast<size_t>(s)];
+}
+
+std::optional<Screen> screenByName(std::string_view name) {
+    for (size_t i = 0; i < kScreenNames.size(); ++i)
+        if (kScreenNames[i] == name) return static_cast<Screen>(i);
+    return std::nullopt;
+}
+
+std::optional<Answer> parseAnswerLine(std::string_view line, std::string* problem) {
+    auto fail = [&](const std::string& why) -> std::optional<Answer> {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
+    const size_t hash = line.find('#');
+    std::istringstream words(trimmed(line.substr(0, hash)));
+    std::vector<std::string> w;
+    for (std::string s; words >> s;)
+        w.push_back(s);
+    if (w.empty()) return std::nullopt;
+    if (w.size() < 4) return fail("expected <picture> <screen> <x> <y> [cards]");
+    Answer a;
+    a.picture = w[0];
+    std::string screen = w[1];
+    if (screen.size() > 4 && screen.compare(screen.size() - 4, 4, "-lit") == 0) {
+        a.lit = true;
+        screen.resize(screen.size() - 4);
+    }
+    const auto s = screenByName(screen);
+    if (!s) return fail("unknown screen '" + w[1] + "' (see --help for the names)");
+    a.screen = *s;
+    if (a.lit && templatesOf(a.screen, true).empty())
+        return fail("the " + screen + " screen has no lit look");
+    const auto x = parseNumber(w[2], 0, kMaxImageSide), y = parseNumber(w[3], 0, kMaxImageSide);
+    if (!x || !y) return fail("the anchor point '" + w[2] + " " + w[3] + "' is not two numbers");
+    a.anchor = {*x, *y};
+    const bool cards =
+        a.screen == Screen::NewGame || a.screen == Screen::Board || a.screen == Screen::Bonus;
+    for (size_t i = 4; i < w.size(); ++i) {
+        const size_t eq = w[i].find('=');
+        if (eq == std::string::npos) return fail("'" + w[i] + "' is not key=value");
+        if (!cards) return fail("cards are typed only for new-game, board and bonus pictures");
+        const std::string key = w[i].substr(0, eq), value = w[i].substr(eq + 1);
+        if (key.size() == 2 && key[0] == 'c' && key[1] >= '1' && key[1] <= '4') {
+            if (!a.columns) a.columns.emplace();
+            auto& column = (*a.columns)[static_cast<size_t>(key[1] - '1')];
+            column.clear();
+            std::string item;
+            std::istringstream list(value);
+            while (std::getline(list, item, ',')) {
+                const auto c = parseCard(item);
+                if (!c) return fail("'" + item + "' is not a card (rank AKQJT98765432, suit SCHD)");
+                column.push_back(*c);
+            }
+        } else if (key == "hand") {
+            const auto c = parseCard(value);
+            if (!c) return fail("'" + value + "' is not a card (rank AKQJT98765432, suit SCHD)");
+            a.hand = *c;
+        } else if (key == "21s") {
+            const auto n = parseNumber(value, 0, 999);
+            if (!n) return fail("21s='" + value + "' is not a count");
+            a.count21s = *n;
+        } else {
+            return fail("unknown key '" + key + "' (c1..c4, hand, 21s)");
+        }
+    }
+    return a;
+}
+
+std::vector<Answer> parseAnswers(std::string_view text, std::vector<std::string>* problems) {
+    std::vector<Answer> out;
+    size_t lineNo = 0;
+    while (!text.empty()) {
+        ++lineNo;
+        const size_t nl = text.find('\n');
+        const std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        std::string why;
+        if (auto a = parseAnswerLine(line, &why)) {
+            out.push_back(std::move(*a));
+        } else if (!why.empty() && problems) {
+            problems->push_back("line " + std::to_string(lineNo) + ": " + why);
+        }
+    }
+    return out;
+}
+
+std::optional<Point> findAnchorCentre(const Bitmap& picture, Point near) {
+    constexpr int kRadius = 16;
+    const Rect box{std::max(0, near.x - kRadius), std::max(0, near.y - kRadius),
+                   std::min(picture.width() - 1, near.x + kRadius),
+                   std::min(picture.height() - 1, near.y + kRadius)};
+    if (box.empty() || !box.contains(near)) return std::nullopt;
+    // The surroundings' colour: the median of the box's border, channel by channel.
+    std::vector<int> r, g, b;
+    auto take = [&](int x, int y) {
+        const ColorRef c = picture.pixel(x, y);
+        r.push_back(redOf(c));
+        g.push_back(greenOf(c));
+        b.push_back(blueOf(c));
+    };
+    for (int x = box.left; x <= box.right; ++x) {
+        take(x, box.top);
+        take(x, box.bottom);
+    }
+    for (int y = box.top + 1; y < box.bottom; ++y) {
+        take(box.left, y);
+        take(box.right, y);
+    }
+    auto median = [](std::vector<int>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const ColorRef ground = rgb(median(r), median(g), median(b));
+    // What stands out: at least a fifth as far from the surroundings as the most different
+    // pixel next to the point (the anchor's own colours).
+    int most = 0;
+    for (int y = near.y - 6; y <= near.y + 6; ++y)
+        for (int x = near.x - 6; x <= near.x + 6; ++x)
+            if (box.contains({x, y}))
+                most = std::max(most, channelDiff(picture.pixel(x, y), ground));
+    const int threshold = std::max(12, most / 5);
+    const int w = box.width(), h = box.height();
+    std::vector<char> shape(static_cast<size_t>(w * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            shape[static_cast<size_t>(y * w + x)] =
+                channelDiff(picture.pixel(box.left + x, box.top + y), ground) >= threshold;
+    // The shape's pixel nearest the point, then everything connected to it.
+    int start = -1, bestDistance = 1 << 30;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!shape[static_cast<size_t>(y * w + x)]) continue;
+            const int dx = box.left + x - near.x, dy = box.top + y - near.y;
+            if (dx * dx + dy * dy < bestDistance) {
+                bestDistance = dx * dx + dy * dy;
+                start = y * w + x;
+            }
+        }
+    if (start < 0 || bestDistance > 36) return std::nullopt;
+    // Its centre of mass, rounded: the centre of a shape symmetric under a turn about it
+    // (a disc, a ring, a star, a square), wherever the point fell on it.
+    std::vector<int> stack{start};
+    shape[static_cast<size_t>(start)] = 2;
+    int64_t sumX = 0, sumY = 0, n = 0;
+    while (!stack.empty()) {
+        const int i = stack.back();
+        stack.pop_back();
+        const int x = i % w, y = i / w;
+        sumX += x;
+        sumY += y;
+        ++n;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                char& s = shape[static_cast<size_t>(ny * w + nx)];
+                if (s == 1) {
+                    s = 2;
+                    stack.push_back(ny * w + nx);
+                }
+            }
+    }
+    auto rounded = [n](int64_t sum) {
+        return static_cast<int>(
+            std::floor(static_cast<double>(sum) / static_cast<double>(n) + 0.5));
+    };
+    return Point{box.left + rounded(sumX), box.top + rounded(sumY)};
+}
+
+Result calibrate(const std::vector<Input>& inputs) {
+    Result result;
+    // The home icon first: the overlays dim it, and are placed by it.
+    std::vector<const Input*> order;
+    for (const Input& in : inputs)
+        if (in.answer.screen == Screen::Page && !in.answer.lit) order.push_back(&in);
+    for (const Input& in : inputs)
+        if (!(in.answer.screen == Screen::Page && !in.answer.lit)) order.push_back(&in);
+
+    std::map<TemplateId, std::vector<Bitmap>> looks;  // anchors seen in several looks
+    FontCollector ranks(kFontCardRank, "AKQJT98765432");
+    FontCollector suits(kFontCardSuit, "SCHD");
+    FontCollector count(kFontCount21s, "0123456789");
+    for (const Input* in : order) {
+        const Answer& a = in->answer;
+        const Bitmap& picture = in->image;
+        const std::string& name = a.picture;
+        if (picture.empty()) {
+            result.problems.push_back(name + ": no picture");
+            continue;
+        }
+        const AnchorOf anchor = anchorOf(a.screen);
+        std::optional<Point> centre;
+        const auto home = result.templates.find(TemplateId::HomeIcon);
+        if (overlay(a.screen) && home != result.templates.end())
+            centre = bestCorrelation(picture, home->second, a.anchor, 6);
+        if (!centre) centre = findAnchorCentre(picture, a.anchor);
+        if (!centre) {
+            result.problems.push_back(name + ": nothing stands out at (" +
+                                      std::to_string(a.anchor.x) + ", " +
+                                      std::to_string(a.anchor.y) + "), the " +
+                                      std::string(screenName(a.screen)) + " screen's anchor");
+            continue;
+        }
+        const Point origin{centre->x + anchor.offset.x, centre->y + anchor.offset.y};
+        result.origins[name] = origin;
+        const Rect anchorRect = offsetRect(templatePlace(anchor.id), origin);
+        result.cuts.push_back({name, anchorRect, "anchor"});
+        auto cutAt = [&](TemplateId id) -> Bitmap {
+            const Rect r = offsetRect(templatePlace(id), origin);
+            if (r.left < 0 || r.top < 0 || r.right >= picture.width() ||
+                r.bottom >= picture.height()) {
+                result.problems.push_back(name + ": template " + std::to_string(resourceId(id)) +
+                                          " lies outside the picture (origin " +
+                                          std::to_string(origin.x) + ", " +
+                                          std::to_string(origin.y) + ")");
+                return {};
+            }
+            result.cuts.push_back({name, r, std::to_string(resourceId(id))});
+            return cropBitmap(picture, r.left, r.top, r.right, r.bottom);
+        };
+        // Anchors that change their look: every distinct look counts.
+        if (!a.lit && (a.screen == Screen::Title || a.screen == Screen::Results)) {
+            Bitmap look = cutAt(anchor.id);
+            if (!look.empty()) {
+                auto& seen = looks[anchor.id];
+                const AnchorDef& def = anchorDef(anchor.id);
+                if (std::none_of(seen.begin(), seen.end(),
+                                 [&](const Bitmap& b) { return sameLook(b, look, def); }))
+                    seen.push_back(std::move(look));
+            }
+        }
+        for (TemplateId id : templatesOf(a.screen, a.lit)) {
+            if (result.templates.count(id)) continue;
+            Bitmap b = cutAt(id);
+            if (!b.empty()) result.templates[id] = std::move(b);
+        }
+        // Glyphs.
+        const std::string where = name;
+        if (a.count21s)
+            count.add(picture, offsetRect(kCount21sRect, origin), kCount21sInk, kCount21sTolerance,
+                      std::to_string(*a.count21s), where + ": the count of 21s", "", result);
+        if (a.hand) {
+            const TypedCard& c = *a.hand;
+            ranks.add(picture, offsetRect(kHandSlot.rank, origin), inkOfSuit(c.suit),
+                      kCardInkTolerance, std::string(1, c.rank), where + ": the card in hand",
+                      "in the hand or the bonus round", result);
+            suits.add(picture, offsetRect(kHandSlot.suit, origin), inkOfSuit(c.suit),
+                      kCardInkTolerance, std::string(1, c.suit), where + ": the card in hand", "",
+                      result);
+        }
+        if (a.columns) {
+            for (int c = 0; c < 4; ++c) {
+                const auto& column = (*a.columns)[static_cast<size_t>(c)];
+                const bool bonus = a.screen == Screen::Bonus;
+                const int slots = bonus ? kBonusSlots : kBoardSlots;
+                for (size_t i = 0; i < column.size() && static_cast<int>(i) < slots; ++i) {
+                    const TypedCard& card = column[i];
+                    const SlotRects slot = bonus ? bonusSlot(c, static_cast<int>(i))
+                                                 : boardSlot(c, static_cast<int>(i));
+                    const std::string at = where + ": " + (bonus ? "row " : "column ") +
+                                           std::to_string(c + 1) + " card " + std::to_string(i + 1);
+                    ranks.add(picture, offsetRect(slot.rank, origin), inkOfSuit(card.suit),
+                              kCardInkTolerance, std::string(1, card.rank), at,
+                              bonus ? "in the hand or the bonus round" : "on the board", result);
+                    // A board card's suit shows whole only on the last card of its column.
+                    if (bonus || i + 1 == column.size())
+                        suits.add(picture, offsetRect(slot.suit, origin), inkOfSuit(card.suit),
+                                  kCardInkTolerance, std::string(1, card.suit), at, "", result);
+                }
+            }
+        }
+    }
+    // The anchors' looks, in the order seen; fewer looks than templates repeat the first.
+    const std::pair<TemplateId, std::vector<TemplateId>> lookIds[] = {
+        {TemplateId::CircleDisc,
+         {TemplateId::CircleDisc, TemplateId::CircleDiscGlintA, TemplateId::CircleDiscGlintB}},
+        {TemplateId::StarAnchor, {TemplateId::StarAnchor, TemplateId::StarAnchorGlint}}};
+    for (const auto& [anchor, ids] : lookIds) {
+        const auto it = looks.find(anchor);
+        if (it == looks.end()) continue;
+        const auto& seen = it->second;
+        for (size_t i = 0; i < ids.size(); ++i)
+            result.templates[ids[i]] = cropBitmap(seen[std::min(i, seen.size() - 1)], 0, 0,
+                                                  seen[0].width() - 1, seen[0].height() - 1);
+        if (seen.size() < ids.size())
+            result.notes.push_back(std::to_string(resourceId(anchor)) + ": " +
+                                   std::to_string(seen.size()) + " look(s) seen of up to " +
+                                   std::to_string(ids.size()) +
+                                   "; if the anchor changes its look, add pictures of it");
+        if (seen.size() > ids.size())
+            result.notes.push_back(std::to_string(resourceId(anchor)) + ": " +
+                                   std::to_string(seen.size()) + " looks seen, the first " +
+                                   std::to_string(ids.size()) + " kept");
+    }
+    for (TemplateId id : allTemplateIds())
+        if (!result.templates.count(id))
+            result.missing.push_back("template " + std::to_string(resourceId(id)) + " (" +
+                                     sourceOf(id) + ")");
+    ranks.missing("rank", {"on the board", "in the hand or the bonus round"}, result.missing);
+    suits.missing("suit", {}, result.missing);
+    count.missing("count-of-21s digit", {}, result.missing);
+    GlyphTableBuilder b;
+    ranks.emit(b);
+    suits.emit(b);
+    count.emit(b);
+    result.glyphTable = b.table();
+    return result;
+}
+
+bool writeTemplatesFolder(const Result& result, const std::filesystem::path& folder,
+                          std::string* problem) {
+    auto fail = [&](const std::string& why) {
+        if (problem) *problem = why;
+        return false;
+    };
+    if (!result.complete()) return fail("the calibration is not complete: nothing written");
+    std::string why;
+    if (!checkGlyphTable(result.glyphTable, &why)) return fail("the glyph table is faulty: " + why);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return fail("cannot make " + folder.string() + ": " + ec.message());
+    for (const auto& [id, bitmap] : result.templates) {
+        const auto path = folder / (std::to_string(resourceId(id)) + ".bmp");
+        if (!writeBmpFile(path, bitmap)) return fail("cannot write " + path.string());
+    }
+    std::ofstream glyphs(folder / "glyphs.txt", std::ios::binary);
+    glyphs << "// Glyphs made by kivro-calibrate: card ranks (2004), card suits (2006), the count "
+              "of 21s (2005).\n"
+           << formatGlyphTableText(result.glyphTable);
+    if (!glyphs.good()) return fail("cannot write " + (folder / "glyphs.txt").string());
+    return true;
+}
+
+Bitmap annotate(const Bitmap& picture, const std::string& name, const Result& result) {
+    Bitmap out = cropBitmap(picture, 0, 0, picture.width() - 1, picture.height() - 1);
+    auto frame = [&](const Rect& r, ColorRef c) {
+        for (int x = r.left - 1; x <= r.right + 1; ++x)
+            for (int y : {r.top - 1, r.bottom + 1})
+                if (out.contains(x, y)) out.setPixel(x, y, c);
+        for (int y = r.top - 1; y <= r.bottom + 1; ++y)
+            for (int x : {r.left - 1, r.right + 1})
+                if (out.contains(x, y)) out.setPixel(x, y, c);
+    };
+    // The anchor last: its template's frame lies on the same place.
+    std::vector<const Cut*> mine;
+    for (const Cut& c : result.cuts)
+        if (c.picture == name && c.what != "anchor") mine.push_back(&c);
+    for (const Cut& c : result.cuts)
+        if (c.picture == name && c.what == "anchor") mine.push_back(&c);
+    for (const Cut* cut : mine) {
+        const Cut& c = *cut;
+        const ColorRef colour = c.what == "anchor"             ? rgb(255, 0, 0)
+                                : c.what.rfind("read", 0) == 0 ? rgb(0, 255, 255)
+                                                               : rgb(255, 255, 0);
+        frame(c.rect, colour);
+    }
+    const auto o = result.origins.find(name);
+    if (o != result.origins.end())
+        for (int d = -4; d <= 4; ++d) {
+            if (out.contains(o->second.x + d, o->second.y))
+                out.setPixel(o->second.x + d, o->second.y, rgb(255, 0, 255));
+            if (out.contains(o->second.x, o->second.y + d))
+                out.setPixel(o->second.x, o->second.y + d, rgb(255, 0, 255));
+        }
+    return out;
+}
+
+}  // namespace kivro::calibrate
