@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the released program for both Windows targets and packs each into
 # dist/21kivro-<version>-win32.zip and -win64.zip: kivro.exe, the calibration tools
-# (kivro-inspect.exe, what the reader sees in a screenshot), a default Marvolt.ini, the start-up
+# (kivro-calibrate.exe, a templates folder from screenshots of the game; kivro-inspect.exe, what
+# the reader sees in a screenshot), a default Marvolt.ini, the start-up
 # sound Marvolt.wav and a plain-text read-me. Then checks what it packed: each zip is opened again
 # and its kivro.exe checked by kivro-pecheck (machine, GUI subsystem, manifest, resources, no DLL
 # outside the system's); last, the kivro.exe unpacked from the 64-bit zip plays one game of the
@@ -26,8 +27,8 @@ version=$(sed -n 's/^project(kivro VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "release: no version in CMakeLists.txt" >&2; exit 1; }
 jobs=$(nproc)
 # The user tools shipped beside kivro.exe, and where each is built.
-tools=(kivro-inspect)
-declare -A tool_dirs=([kivro-inspect]=tools/inspect)
+tools=(kivro-calibrate kivro-inspect)
+declare -A tool_dirs=([kivro-calibrate]=tools/calibrate [kivro-inspect]=tools/inspect)
 packed=(kivro.exe "${tools[@]/%/.exe}" Marvolt.ini Marvolt.wav README.txt)
 
 # The native checker.
