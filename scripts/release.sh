@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the released program for both Windows targets and packs each into
 # dist/21kivro-<version>-win32.zip and -win64.zip: kivro.exe, the calibration tools
-# (kivro-calibrate.exe, a templates folder from screenshots of the game; kivro-inspect.exe, what
-# the reader sees in a screenshot), a default Marvolt.ini, the start-up
-# sound Marvolt.wav and a plain-text read-me. Then checks what it packed: each zip is opened again
-# and its kivro.exe checked by kivro-pecheck (machine, GUI subsystem, manifest, resources, no DLL
-# outside the system's); last, the kivro.exe unpacked from the 64-bit zip plays one game of the
-# simulator under Wine (the file we ship, not its build-tree twin; 32-bit programs cannot run
-# on these machines).
+# (kivro-calibrate.exe, a templates folder from pictures of the game; kivro-inspect.exe, what the
+# reader sees in a picture), a default Marvolt.ini, the start-up sound Marvolt.wav and a
+# plain-text read-me. Then checks what it packed: each zip is opened again, its kivro.exe checked
+# by kivro-pecheck (machine, GUI subsystem, manifest, resources, no DLL outside the system's) and
+# its tools for their DLLs; last, the kivro.exe unpacked from the 64-bit zip plays one game of
+# the simulator under Wine (the file we ship, not its build-tree twin; 32-bit programs cannot
+# run on these machines).
 #
 #   scripts/release.sh            build, pack, check
 #   scripts/release.sh --check    only check the zips already in dist/
@@ -18,7 +18,7 @@ source scripts/env.sh
 check_only=0
 case "${1:-}" in
   --check) check_only=1 ;;
-  -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   "") ;;
   *) echo "release: unknown option $1" >&2; exit 2 ;;
 esac
@@ -74,6 +74,16 @@ for bits in 32 64; do
   done
   build/native/tools/pecheck/kivro-pecheck "$unpacked/kivro.exe" --machine "$arch" \
     --templates src/resources/templates || status=1
+  # The tools are console programs linked statically: the C runtime and the kernel only.
+  for t in "${tools[@]}"; do
+    dlls=$(x86_64-w64-mingw32-objdump -p "$unpacked/$t.exe" | awk '/DLL Name:/ {print $3}' | sort -u)
+    for dll in $dlls; do
+      case "${dll,,}" in
+        kernel32.dll|msvcrt.dll) ;;
+        *) echo "release: $zipfile: $t.exe needs $dll" >&2; status=1 ;;
+      esac
+    done
+  done
   if [ "$bits" = 64 ] && [ "$status" -eq 0 ]; then
     # The shipped program plays one game of the simulator, watched by the desktop driver.
     cmake --preset win-x64 >/dev/null
