@@ -43,6 +43,7 @@ CTalvexDlg::CTalvexDlg(Services services, HINSTANCE module)
 
 CTalvexDlg::~CTalvexDlg() {
     controller_.reset();
+    if (autoPlayTip_) DestroyWindow(autoPlayTip_);
 }
 
 void CTalvexDlg::placeTopRight() {
@@ -126,10 +127,13 @@ void CTalvexDlg::onInitDialog() {
 }
 
 void CTalvexDlg::makeAutoPlayTip() {
+    // No owner: Wine moves a window's owned topmost pop-ups with it when it is made topmost and
+    // then inserts the window after them instead of into the topmost band, so the main window
+    // would never be kept above the browser. The tooltip is destroyed with the dialog object.
     autoPlayTip_ =
         CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, window(), nullptr, module(), nullptr);
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, module(), nullptr);
     if (!autoPlayTip_) return;  // no tooltip: the button works all the same
     SendMessageA(autoPlayTip_, TTM_SETMAXTIPWIDTH, 0, 260);
     TOOLINFOA tool{};

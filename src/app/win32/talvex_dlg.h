@@ -105,7 +105,7 @@ class CTalvexDlg : public CSkinDialog {
     ScopedIcon smallIcon_;
     ScopedIcon playIcon_;
     ScopedIcon folderIcon_;
-    HWND autoPlayTip_ = nullptr;  // owned by the window, destroyed with it
+    HWND autoPlayTip_ = nullptr;  // unowned (see makeAutoPlayTip); destroyed with this object
     std::string autoPlayTipText_;
     UINT taskbarCreated_ = 0;
     UINT query_ = 0;
