@@ -215,6 +215,7 @@ void PlayLoop::showHint() {
     view_.setBoardText(text);
     updateStatistics(text);
     const MoveList moves = engine_.nextMoves(text);
+    noteReadingCheck(engine_.contradictions());
     if (engine_.thinking())
         setTimer(IDT_HINT_RESULT, kResultPollMs);
     else
@@ -288,12 +289,30 @@ void PlayLoop::monitorCycle() {
         const std::string text = screen_.readScreenState();
         updateStatistics(text);
         view_.setBoardText(text);
-        if (settings_.alwaysHint) view_.setMoves(engine_.nextMoves(text));
+        if (settings_.alwaysHint) {
+            view_.setMoves(engine_.nextMoves(text));
+            noteReadingCheck(engine_.contradictions());
+        }
+    }
+    if (readingUnsureShown()) {
+        view_.setStatusText(PANE_STATUS, kTextReadingUnsure + state_.unsure, true);
+        return;
     }
     const char* status = engine_.thinking()  ? kTextThinking
                          : flags_.autoPlayOn ? kTextPlaying
                                              : kTextMonitoring;
     view_.setStatusText(PANE_STATUS, status, true);
+}
+
+void PlayLoop::noteReadingCheck(const std::vector<Contradiction>& found) {
+    if (found.empty()) {
+        state_.unsureSteps = 0;
+        return;
+    }
+    ++state_.unsureSteps;
+    state_.unsure = describe(found.front());
+    if (readingUnsureShown())
+        view_.setStatusText(PANE_STATUS, kTextReadingUnsure + state_.unsure, true);
 }
 
 void PlayLoop::onStepTick() {
@@ -315,7 +334,9 @@ void PlayLoop::autoPlayStep() {
         return;
     }
     state_.readyForStep = false;
+    // A reading that contradicts the game gets no moves: the next step reads again.
     const MoveList moves = engine_.nextMoves(text);
+    noteReadingCheck(engine_.contradictions());
     if (engine_.thinking()) {
         setTimer(IDT_STEP_RESULT, kResultPollMs);
         return;
@@ -329,8 +350,11 @@ void PlayLoop::autoPlayStep() {
 void PlayLoop::onStepResult() {
     if (engine_.thinking()) return;
     killTimer(IDT_STEP_RESULT);
-    screen_.readScreenState();
-    if (validPoint(engine_.resultPoint())) {
+    // The card is dropped only on a reading that still agrees with the game; otherwise the next
+    // step reads again and drops it then.
+    const std::vector<Contradiction> found = engine_.checkReading(screen_.readScreenState());
+    if (!found.empty()) noteReadingCheck(found);
+    if (found.empty() && validPoint(engine_.resultPoint())) {
         if (flags_.autoPlayOn) screen_.performMoves({kMoveDropCard});
         if (flags_.playOneHint && flags_.autoPlayOn) toggleAutoPlay();
     }
@@ -342,7 +366,9 @@ void PlayLoop::onHintResult() {
     if (engine_.thinking()) return;
     killTimer(IDT_HINT_RESULT);
     const std::string text = screen_.readScreenState();
-    if (validPoint(engine_.resultPoint())) {
+    const std::vector<Contradiction> found = engine_.checkReading(text);
+    if (!found.empty()) noteReadingCheck(found);
+    if (found.empty() && validPoint(engine_.resultPoint())) {
         view_.setBoardText(text);
         view_.setMoves({kMoveDropCard});
     }

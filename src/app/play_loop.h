@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_view.h"
 #include "app/play_screen.h"
@@ -63,6 +64,9 @@ inline constexpr char kTextDisplayScaling[] = "Set display scaling to 100 %";
 inline constexpr char kTextThinking[] = "Thinking...";
 inline constexpr char kTextPlaying[] = "Playing...";
 inline constexpr char kTextMonitoring[] = "Monitoring game...";
+// Followed by what the reading contradicts, once it has for kUnsureSteps steps in a row.
+inline constexpr char kTextReadingUnsure[] = "Reading unsure: ";
+inline constexpr int kUnsureSteps = 3;
 
 // The companion support library's bug-report window: the monitor rests while it is open.
 inline constexpr char kBugReportClass[] = "libBRDlg";
@@ -93,6 +97,9 @@ struct PlayLoopState {
     bool foregroundGrace = false;
     // The play-time limit fired; survives a reload of the settings.
     bool playTimeLimitReached = false;
+    // Steps in a row whose reading contradicted the game, and what the last one contradicted.
+    int unsureSteps = 0;
+    std::string unsure;
 };
 
 struct GameStatistics {
@@ -167,6 +174,10 @@ class PlayLoop {
     void onEnableClock();
     void onKeepInFront();
     void mouseHoldWatch();
+    // Counts a step's reading that contradicted the game (or ends the count) and shows it in
+    // the status once it has held kUnsureSteps steps.
+    void noteReadingCheck(const std::vector<Contradiction>& found);
+    bool readingUnsureShown() const { return state_.unsureSteps >= kUnsureSteps; }
     bool bugReportWindowOpen() const;
     void syncFlags();
     uint32_t stepMs() const;
