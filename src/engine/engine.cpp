@@ -56,6 +56,11 @@ bool Engine::newDeal(std::string_view text, const mainType& position) const {
 }
 
 std::vector<Contradiction> Engine::checkReading(std::string_view text) const {
+    if (!options_.checkReadings) return {};
+    return findContradictions(text);
+}
+
+std::vector<Contradiction> Engine::findContradictions(std::string_view text) const {
     if (inputs_.screenNumber != SCREEN_PLAY) return {};
     for (int i = 0; i <= index(kLastClickable); ++i)
         if (at(text, i) == 'X') return {};

@@ -45,6 +45,9 @@ struct EngineOptions {
     std::function<uint32_t()> seedSource;
     // Starts the worker; throws std::system_error when no thread can be made.
     std::function<std::thread(std::function<void()>)> spawn;
+    // Readings that contradict the game are not acted on. Off only to measure what the check
+    // prevents (kivro-play).
+    bool checkReadings = true;
 };
 
 class Engine {
@@ -64,6 +67,8 @@ class Engine {
     // nextMoves would find them: none off the play screen or while a button or a pop-up is
     // answered first (the board is then not acted on).
     std::vector<Contradiction> checkReading(std::string_view text) const;
+    // The same, whether or not the check is switched on.
+    std::vector<Contradiction> findContradictions(std::string_view text) const;
     // What the last call of nextMoves found (none while a thinking run went on).
     const std::vector<Contradiction>& contradictions() const { return contradictions_; }
 
@@ -80,6 +85,8 @@ class Engine {
 
     const UnseenDeck& unseen() const { return unseen_; }
     const DealRecord& dealRecord() const { return shown_; }
+    // The position the last thinking run was about.
+    const mainType& thoughtPosition() const { return positionSnapshot_; }
     bool bonus() const { return bonus_; }
 
   private:
