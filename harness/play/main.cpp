@@ -1,7 +1,8 @@
 // kivro-play: the whole assistant plays the simulator in one process, on the virtual clock.
 //
 //   kivro-play [--games N] [--style 0..5|all] [--seed X] [--speed P] [--budget-ms B] [--quiet]
-//              [--faults] [--compare] [--jobs J] [--json]
+//              [--faults] [--compare] [--jobs J] [--json] [--perturb shift:N|noise:N|blur:N]
+//              [--no-reading-check]
 //
 // N games in all, shared evenly by the styles played (the first styles take one more when N does
 // not divide).
@@ -41,6 +42,7 @@ using namespace kivro::play;
         "usage: kivro-play [--games N] [--style 0..5|all] [--seed X] [--speed 1..10]\n"
         "                  [--budget-ms 1..250] [--quiet] [--faults] [--compare] "
         "[--jobs J] [--json]\n"
+        "                  [--perturb shift:N|noise:N|blur:N] [--no-reading-check]\n"
         "  --games N      games in all, shared by the styles (default 6)\n"
         "  --style S      play style 0..5, or all (default)\n"
         "  --seed X       simulator and engine seed (default 1)\n"
@@ -50,7 +52,12 @@ using namespace kivro::play;
         "  --faults       inject window and user troubles on a schedule\n"
         "  --compare      play the same decks with the engine alone and compare\n"
         "  --jobs J       styles played side by side on J threads (default 1)\n"
-        "  --json         one JSON object on standard output\n");
+        "  --json         one JSON object on standard output\n"
+        "  --perturb P    every captured frame perturbed: shift:N adds N (-255..255) to\n"
+        "                 each colour channel, noise:N moves each by up to N (0..255),\n"
+        "                 blur:N takes N percent (0..100) from the 3 x 3 mean; seeded\n"
+        "  --no-reading-check  act on readings that contradict the game (to measure\n"
+        "                 what the check prevents)\n");
     std::exit(message ? 2 : 0);
 }
 
@@ -84,6 +91,10 @@ int main(int argc, char** argv) {
             options.compare = true;
             continue;
         }
+        if (arg == "--no-reading-check") {
+            options.config.checkReadings = false;
+            continue;
+        }
         if (arg == "--quiet") {
             options.config.quiet = true;
             continue;
@@ -99,6 +110,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed") {
             options.config.seed =
                 static_cast<uint32_t>(number(value, 0, 0xffffffffL, "bad --seed"));
+        } else if (arg == "--perturb") {
+            const auto p = parsePerturbation(value);
+            if (!p) usage("bad --perturb");
+            options.config.perturb = *p;
         } else if (arg == "--jobs") {
             jobs = static_cast<int>(number(value, 1, 64, "bad --jobs"));
         } else if (arg == "--speed") {
@@ -164,7 +179,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kivro-play: %s\n", failure.c_str());
         return 1;
     }
-    std::erase_if(runs, [](const StyleRun& r) { return r.games == 0; });
+    std::erase_if(runs, [](const StyleRun& r) { return r.games == 0 && !r.stuck; });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (json)
