@@ -139,6 +139,8 @@ std::vector<Contradiction> checkReading(const mainType& reading, const DealRecor
         for (const card& k : column) {
             if (const int r = rankIndex(k.rank); r >= 0) ++ranks[static_cast<size_t>(r)];
             if (k.occupiesSlot() ? freeAbove : k.suit != '.') gap = true;
+            if (const int su = suitIndex(k.suit); !k.occupiesSlot() && su >= 0)
+                ++suits[static_cast<size_t>(su)];  // a suit without its rank
             if (!k.occupiesSlot()) freeAbove = true;
         }
         if (gap) found.push_back({ContradictionKind::ColumnGap, card(), c});
@@ -161,11 +163,11 @@ std::vector<Contradiction> checkReading(const mainType& reading, const DealRecor
         }
     }
 
-    // Cards that have left the board in this deal count with the ones that show.
+    // Cards that have left the board in this deal count with the ones that show (a card read
+    // again after it has gone counts twice: it has been shown more often than the deck holds it).
     if (!bonus)
         for (int i = 0; i < 52; ++i)
-            if (shown.entry(i).place == DealRecord::Place::Gone &&
-                !inReading[static_cast<size_t>(i)]) {
+            if (shown.entry(i).place == DealRecord::Place::Gone) {
                 ++ranks[static_cast<size_t>(i % kRankCount)];
                 ++suits[static_cast<size_t>(i / kRankCount)];
             }

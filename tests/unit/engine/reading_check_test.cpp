@@ -63,6 +63,16 @@ mainType withSuitInSlot(mainType p, int column, int slot, char suit) {
     return p;
 }
 
+// Twelve hearts, each in hand and then gone (discarded).
+std::vector<mainType> twelveHeartsGone() {
+    std::vector<mainType> boards;
+    for (char rank : std::string("AKQJT98765432"))
+        boards.push_back(board(std::string{rank, 'H'}, {}));
+    boards.push_back(board("5S", {}));
+    boards.erase(boards.begin() + 12);  // the 2H stays unshown
+    return boards;
+}
+
 const Case kCases[] = {
     // What the game shows: never flagged.
     {"FreshDeal", {}, board("8H", {}), false, ""},
@@ -127,6 +137,9 @@ const Case kCases[] = {
      board("3.", {{"3C"}}),
      false,
      "more than four 3s"},
+
+    {"MoreOfASuit", twelveHeartsGone(), board("2H", {{"3S", "AH"}}), false,
+     "AH shown before; more than 13 H"},
 
     // A column with a gap.
     {"AFreeSlotAboveACard", {}, board("5H", {{"6S", ".", "3D"}}), false, "a gap in column 1"},
