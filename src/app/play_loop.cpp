@@ -292,6 +292,9 @@ void PlayLoop::monitorCycle() {
         if (settings_.alwaysHint) {
             view_.setMoves(engine_.nextMoves(text));
             noteReadingCheck(engine_.contradictions());
+        } else {
+            // The user plays: the deal's record follows the game all the same.
+            noteReadingCheck(engine_.observe(text));
         }
     }
     if (readingUnsureShown()) {

@@ -70,6 +70,18 @@ std::vector<Contradiction> Engine::findContradictions(std::string_view text) con
     return kivro::checkReading(reading, shown_, false);
 }
 
+std::vector<Contradiction> Engine::observe(std::string_view text) {
+    if (shows(text, Element::Next)) shown_.reset();
+    std::vector<Contradiction> found = findContradictions(text);
+    if (!found.empty() || inputs_.screenNumber != SCREEN_PLAY || shows(text, Element::BonusBoard))
+        return found;
+    for (int i = 0; i <= index(kLastClickable); ++i)
+        if (at(text, i) == 'X') return found;  // a pop-up may hide part of the board
+    if (newDeal(text, inputs_.currentPosition)) shown_.reset();
+    shown_.note(inputs_.currentPosition);
+    return found;
+}
+
 MoveList Engine::nextMoves(std::string_view text) {
     contradictions_.clear();
     if (!thinking()) {

@@ -69,6 +69,11 @@ class Engine {
     std::vector<Contradiction> checkReading(std::string_view text) const;
     // The same, whether or not the check is switched on.
     std::vector<Contradiction> findContradictions(std::string_view text) const;
+    // A reading that is only watched (the user plays): the deal's record follows it (a new
+    // deal, the cards where they show) when it agrees with the game, so the check stays right
+    // for the readings acted on later. Returns the contradictions; the unseen table is not
+    // touched.
+    std::vector<Contradiction> observe(std::string_view text);
     // What the last call of nextMoves found (none while a thinking run went on).
     const std::vector<Contradiction>& contradictions() const { return contradictions_; }
 

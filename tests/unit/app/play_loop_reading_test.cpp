@@ -138,5 +138,50 @@ TEST(PlayLoopReading, HintsShowNothingForAContradiction) {
     EXPECT_TRUE(w.screen.played.empty());
 }
 
+TEST(PlayLoopReading, TheDealsRecordFollowsAGamePlayedByHand) {
+    AppSettings file;
+    file.alwaysHint = false;
+    LoopWorld w(1000, file);
+    w.dealOnDrop();
+    w.loop.startUp();
+    w.loop.toggleAutoPlay();
+    w.desktop.runFor(3000);  // 5H, 6H, ... played and gone
+    ASSERT_GE(w.screen.playedCount(kMoveDropCard), 2);
+    w.loop.toggleAutoPlay();
+    const int drops = w.screen.playedCount(kMoveDropCard);
+
+    // The user plays a new game by hand, the monitor watching: a new deck, 5H first again.
+    w.screen.text = test::stateText({Element::NewGameA, Element::NewGameB, Element::CardPlaceable});
+    w.setHand('5');
+    w.desktop.runFor(kMonitorMs);
+    w.screen.text = kPlayText;
+    w.setHand('6');
+    w.inputs.currentPosition.columns[0][0] = card('H', '5', 100, 200);
+    w.desktop.runFor(kMonitorMs);
+    EXPECT_EQ(w.view.panes[PANE_STATUS], kTextMonitoring);
+
+    // Auto-play again: 6H is this deal's card, not one shown before.
+    w.loop.toggleAutoPlay();
+    w.desktop.runFor(kFirstStep + kThinkAndPoll);
+    EXPECT_EQ(w.screen.playedCount(kMoveDropCard), drops + 1);
+    EXPECT_EQ(w.loop.state().unsureSteps, 0);
+}
+
+TEST(PlayLoopReading, TheMonitorShowsAContradictionWhileTheUserPlays) {
+    AppSettings file;
+    file.alwaysHint = false;
+    LoopWorld w(1000, file);
+    w.loop.startUp();
+    showTwice(w);
+    w.desktop.runFor(2 * kMonitorMs);
+    EXPECT_EQ(w.view.panes[PANE_STATUS], kTextMonitoring);
+    w.desktop.runFor(kMonitorMs);
+    EXPECT_EQ(w.view.panes[PANE_STATUS], "Reading unsure: 5H shown before");
+    w.setHand('5');
+    w.desktop.runFor(kMonitorMs);
+    EXPECT_EQ(w.view.panes[PANE_STATUS], kTextMonitoring);
+    EXPECT_TRUE(w.screen.played.empty());
+}
+
 }  // namespace
 }  // namespace kivro
