@@ -138,8 +138,8 @@ class CheckedScreen : public GameScreenAdapter {
     std::string readScreenState() override {
         world_.pageClock_->catchUp();
         const std::string text = GameScreenAdapter::readScreenState();
-        check(text);
-        if (screen().isGameLocated()) {
+        // Only readings of the whole page, as the truth knows it, can be held to the game.
+        if (check(text)) {
             const std::vector<Contradiction> found = world_.engine_.findContradictions(text);
             if (!found.empty() && ++checks.unsure <= 3)
                 note("unsure at " + std::to_string(world_.desktop_.tickCount()) + ": " +
@@ -192,11 +192,13 @@ class CheckedScreen : public GameScreenAdapter {
              describe(thought) + " vs " + describe(truth.position));
     }
 
-    void check(const std::string& text) {
-        if (world_.userHolding_) return;
+    // Compares the reading with the truth; false when it cannot be (nothing or only part of
+    // the page to read).
+    bool check(const std::string& text) {
+        if (world_.userHolding_) return false;
         if (!screen().isGameLocated()) {
             ++checks.unlocated;
-            return;
+            return false;
         }
         // A page area smaller than the game's shows only part of it: the truth knows more
         // than the page shows.
@@ -204,14 +206,14 @@ class CheckedScreen : public GameScreenAdapter {
             const Size page = world_.browser().pageSize();
             if (page.width < kGamePageSize.width || page.height < kGamePageSize.height) {
                 ++checks.cut;
-                return;
+                return false;
             }
         }
         // Another window over the page (until the loop brings the game back to the front): the
         // screen shows less than the truth knows.
         if (world_.pageCovered()) {
             ++checks.covered;
-            return;
+            return false;
         }
         const sim::GroundTruth truth = world_.sim().truth();
         // A pass searches one part of the window for the anchors; until the part that holds
@@ -221,7 +223,7 @@ class CheckedScreen : public GameScreenAdapter {
         if ((screen().screenNumber() == SCREEN_PAGE || screen().screenNumber() == SCREEN_OVERLAY) &&
             text == std::string(26, '.') && truth.screen != screen().screenNumber()) {
             ++checks.searching;
-            return;
+            return false;
         }
         ++checks.readings;
         std::string wrong;
@@ -246,6 +248,7 @@ class CheckedScreen : public GameScreenAdapter {
             ++checks.misreads;
             note("misread at " + std::to_string(world_.desktop_.tickCount()) + ":" + wrong);
         }
+        return true;
     }
 
     PlayWorld& world_;
