@@ -2,6 +2,7 @@
 //
 //   kivro-play [--games N] [--style 0..5|all] [--seed X] [--speed P] [--budget-ms B] [--quiet]
 //              [--faults] [--compare] [--jobs J] [--json] [--look L] [--templates DIR]
+//              [--perturb shift:N|noise:N|blur:N] [--no-reading-check]
 //
 // N games in all, shared evenly by the styles played (the first styles take one more when N does
 // not divide).
@@ -43,6 +44,7 @@ using namespace kivro::play;
         "                  [--budget-ms 1..250] [--quiet] [--faults] [--compare] "
         "[--jobs J] [--json]\n"
         "                  [--look 1..2] [--templates DIR]\n"
+        "                  [--perturb shift:N|noise:N|blur:N] [--no-reading-check]\n"
         "  --games N      games in all, shared by the styles (default 6)\n"
         "  --style S      play style 0..5, or all (default)\n"
         "  --seed X       simulator and engine seed (default 1)\n"
@@ -55,7 +57,12 @@ using namespace kivro::play;
         "  --json         one JSON object on standard output\n"
         "  --look L       the simulator's look: 1 (default) or 2, other pixels, same game\n"
         "  --templates D  a calibrated templates folder (<id>.bmp, glyphs.txt) over the\n"
-        "                 built-in pictures and fonts\n");
+        "                 built-in pictures and fonts\n"
+        "  --perturb P    every captured frame perturbed: shift:N adds N (-255..255) to\n"
+        "                 each colour channel, noise:N moves each by up to N (0..255),\n"
+        "                 blur:N takes N percent (0..100) from the 3 x 3 mean; seeded\n"
+        "  --no-reading-check  act on readings that contradict the game (to measure\n"
+        "                 what the check prevents)\n");
     std::exit(message ? 2 : 0);
 }
 
@@ -89,6 +96,10 @@ int main(int argc, char** argv) {
             options.compare = true;
             continue;
         }
+        if (arg == "--no-reading-check") {
+            options.config.checkReadings = false;
+            continue;
+        }
         if (arg == "--quiet") {
             options.config.quiet = true;
             continue;
@@ -108,6 +119,10 @@ int main(int argc, char** argv) {
             options.config.look = static_cast<int>(number(value, 1, 2, "bad --look"));
         } else if (arg == "--templates") {
             options.config.templates = value;
+        } else if (arg == "--perturb") {
+            const auto p = parsePerturbation(value);
+            if (!p) usage("bad --perturb");
+            options.config.perturb = *p;
         } else if (arg == "--jobs") {
             jobs = static_cast<int>(number(value, 1, 64, "bad --jobs"));
         } else if (arg == "--speed") {
@@ -173,7 +188,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kivro-play: %s\n", failure.c_str());
         return 1;
     }
-    std::erase_if(runs, [](const StyleRun& r) { return r.games == 0; });
+    std::erase_if(runs, [](const StyleRun& r) { return r.games == 0 && !r.stuck; });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (json)

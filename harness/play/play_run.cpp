@@ -14,6 +14,10 @@ namespace {
 
 // Virtual time a game may take at most before the run is called stuck.
 constexpr uint64_t kMaxVirtualMsPerGame = 20 * 60 * 1000;
+// Perturbed frames: how long the user watches a placeable card before playing it by hand.
+constexpr uint32_t kUserPatienceMs = 5'000;
+// Perturbed frames: a game that takes longer than this ends the run (the game is not found).
+constexpr uint64_t kPerturbedMaxMsPerGame = 10 * 60 * 1000;
 
 void compareWithSelfPlay(const RunOptions& options, const PlayWorld& world, StyleRun& run) {
     SelfPlayOptions self;
@@ -58,14 +62,22 @@ StyleRun playStyle(const RunOptions& options, const std::function<void(int done)
     // Each style starts at another place in the list, so a short run meets every fault.
     if (options.faults) faults = std::make_unique<FaultInjector>(world, (run.style * 2) % 10);
     const uint64_t limit = kMaxVirtualMsPerGame * static_cast<uint64_t>(options.games);
+    const bool perturbed = options.config.perturb.active();
     size_t reported = 0;
+    uint32_t lastGameAt = begin;
     while (static_cast<int>(world.games().size()) < options.games) {
+        if (perturbed && world.desktop().tickCount() - lastGameAt > kPerturbedMaxMsPerGame) {
+            run.stuck = true;
+            break;
+        }
         if (world.desktop().tickCount() - begin > limit)
             throw std::runtime_error("no progress: " + std::to_string(world.games().size()) +
                                      " games after " + std::to_string(limit / 60000) +
                                      " virtual minutes");
         world.run(100);
         if (faults) faults->tick();
+        if (perturbed) world.userStepsIn(kUserPatienceMs);
+        if (world.games().size() != reported) lastGameAt = world.desktop().tickCount();
         if (progress && world.games().size() != reported) {
             reported = world.games().size();
             progress(static_cast<int>(reported));
@@ -87,8 +99,8 @@ StyleRun playStyle(const RunOptions& options, const std::function<void(int done)
     for (int g = 0; g < run.counted && g < static_cast<int>(world.games().size()); ++g)
         run.finished21s += world.games()[static_cast<size_t>(g)].twentyOnes;
 
-    run.games = options.games;
-    for (int g = 0; g < options.games; ++g) {
+    run.games = std::min(options.games, static_cast<int>(world.games().size()));
+    for (int g = 0; g < run.games; ++g) {
         const GameRecord& r = world.games()[static_cast<size_t>(g)];
         run.twentyOnes += r.twentyOnes;
         run.best = std::max(run.best, r.twentyOnes);
@@ -108,7 +120,8 @@ StyleRun playStyle(const RunOptions& options, const std::function<void(int done)
 
 bool allChecksPassed(const std::vector<StyleRun>& runs) {
     for (const StyleRun& r : runs)
-        if (r.checks.misreads || r.checks.wrongClicks || r.checks.buttonLeftDown ||
+        if (r.stuck || r.checks.misreads || r.checks.wrongClicks || r.checks.buttonLeftDown ||
+            r.checks.unsure || r.checks.wrongDecisions || r.checks.userMoves ||
             r.counted != r.finished || r.counted21s != r.finished21s)
             return false;
     return true;
@@ -120,6 +133,9 @@ void printReport(std::FILE* out, const RunOptions& options, const std::vector<St
     std::fprintf(out, "%d games, seed %u, speed %d, %u ms a thinking phase (virtual time)%s%s\n",
                  options.games, c.seed, c.playSpeed, c.budgetMs, c.quiet ? ", quiet simulator" : "",
                  options.faults ? ", faults injected" : "");
+    if (c.perturb.active() || !c.checkReadings)
+        std::fprintf(out, "frames perturbed: %s; reading check %s\n", describe(c.perturb).c_str(),
+                     c.checkReadings ? "on" : "off");
     std::fprintf(out, "%-16s %6s %8s %5s %8s %7s %6s %9s %6s\n", "style", "games", "avg 21s",
                  "best", "perfect", "5-card", "busts", "discards", "bonus");
     for (const StyleRun& r : runs) {
@@ -128,18 +144,21 @@ void printReport(std::FILE* out, const RunOptions& options, const std::vector<St
                      static_cast<int>(caption.size()), caption.data(), r.games, r.average21s(),
                      r.best, r.perfect, r.fiveCardClears, r.busts, r.discards, r.bonusRounds);
     }
-    std::fprintf(out, "\nchecks\n%-16s %9s %8s %9s %7s %6s %8s %7s %11s %8s\n", "style", "readings",
-                 "misreads", "unlocated", "clicks", "wrong", "counted", "finished", "21s counted",
-                 "button");
+    std::fprintf(out, "\nchecks\n%-16s %9s %8s %7s %9s %9s %7s %6s %8s %7s %11s %8s\n", "style",
+                 "readings", "misreads", "unsure", "wrong dec", "unlocated", "clicks", "wrong",
+                 "counted", "finished", "21s counted", "button");
     for (const StyleRun& r : runs) {
         const auto caption = kPlayStyleCaptions[static_cast<size_t>(r.style)];
         const std::string twentyOnes =
             std::to_string(r.counted21s) + "/" + std::to_string(r.finished21s);
-        std::fprintf(out, "%-16.*s %9ld %8ld %9ld %7ld %6ld %8d %7d %11s %8s\n",
+        std::fprintf(out, "%-16.*s %9ld %8ld %7ld %9ld %9ld %7ld %6ld %8d %7d %11s %8s\n",
                      static_cast<int>(caption.size()), caption.data(), r.checks.readings,
-                     r.checks.misreads, r.checks.unlocated, r.checks.clicks, r.checks.wrongClicks,
-                     r.counted, r.finished, twentyOnes.c_str(),
-                     r.checks.buttonLeftDown ? "DOWN" : "up");
+                     r.checks.misreads, r.checks.unsure, r.checks.wrongDecisions,
+                     r.checks.unlocated, r.checks.clicks, r.checks.wrongClicks, r.counted,
+                     r.finished, twentyOnes.c_str(), r.checks.buttonLeftDown ? "DOWN" : "up");
+        if (r.checks.userMoves || r.stuck)
+            std::fprintf(out, "  %ld cards placed by the user%s\n", r.checks.userMoves,
+                         r.stuck ? "; stuck: no game finished for 10 virtual minutes" : "");
         for (const std::string& n : r.checks.notes)
             std::fprintf(out, "  %s\n", n.c_str());
     }
@@ -196,14 +215,16 @@ void printJson(std::FILE* out, const RunOptions& options, const std::vector<Styl
                      "%s{\"style\":%d,\"games\":%d,\"twentyOnes\":%ld,\"average21s\":%.4f,"
                      "\"best\":%d,\"perfect\":%d,\"fiveCardClears\":%ld,\"busts\":%ld,"
                      "\"discards\":%ld,\"bonusRounds\":%d,\"readings\":%ld,\"misreads\":%ld,"
+                     "\"unsure\":%ld,\"wrongDecisions\":%ld,\"userMoves\":%ld,\"stuck\":%s,"
                      "\"unlocated\":%ld,\"clicks\":%ld,\"wrongClicks\":%ld,\"counted\":%d,"
                      "\"finished\":%d,\"counted21s\":%ld,\"finished21s\":%ld,"
                      "\"buttonLeftDown\":%s,\"virtualMs\":%llu",
                      i ? "," : "", r.style, r.games, r.twentyOnes, r.average21s(), r.best,
                      r.perfect, r.fiveCardClears, r.busts, r.discards, r.bonusRounds,
-                     r.checks.readings, r.checks.misreads, r.checks.unlocated, r.checks.clicks,
-                     r.checks.wrongClicks, r.counted, r.finished, r.counted21s, r.finished21s,
-                     r.checks.buttonLeftDown ? "true" : "false",
+                     r.checks.readings, r.checks.misreads, r.checks.unsure, r.checks.wrongDecisions,
+                     r.checks.userMoves, r.stuck ? "true" : "false", r.checks.unlocated,
+                     r.checks.clicks, r.checks.wrongClicks, r.counted, r.finished, r.counted21s,
+                     r.finished21s, r.checks.buttonLeftDown ? "true" : "false",
                      static_cast<unsigned long long>(r.virtualMs));
         if (r.compared) std::fprintf(out, ",\"selfPlayEqualGames\":%d", r.equalGames);
         if (!r.faults.empty()) {

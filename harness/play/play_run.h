@@ -42,6 +42,7 @@ struct StyleRun {
     int equalGames = 0;
     std::vector<std::string> differences;
     std::vector<FaultOutcome> faults;
+    bool stuck = false;  // perturbed frames: the run stopped making progress
     double average21s() const { return games ? static_cast<double>(twentyOnes) / games : 0.0; }
 };
 

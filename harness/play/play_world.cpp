@@ -143,7 +143,14 @@ class CheckedScreen : public GameScreenAdapter {
     std::string readScreenState() override {
         world_.pageClock_->catchUp();
         const std::string text = GameScreenAdapter::readScreenState();
-        check(text);
+        // Only readings of the whole page, as the truth knows it, can be held to the game.
+        if (check(text)) {
+            const std::vector<Contradiction> found = world_.engine_.findContradictions(text);
+            if (!found.empty() && ++checks.unsure <= 3)
+                note("unsure at " + std::to_string(world_.desktop_.tickCount()) + ": " +
+                     kivro::describe(found.front()) + " in " +
+                     describe(world_.inputs_.currentPosition));
+        }
         return text;
     }
 
@@ -151,6 +158,7 @@ class CheckedScreen : public GameScreenAdapter {
         world_.pageClock_->catchUp();
         world_.collectEvents();
         for (int m : moves) {
+            if (m == kMoveDropCard || m == index(Element::DiscardBar)) checkDecision();
             if (m != kMoveDropCard) continue;
             ++checks.drops;
             const Point p = world_.engine_.resultPoint();
@@ -178,11 +186,24 @@ class CheckedScreen : public GameScreenAdapter {
     Checks checks;
 
   private:
-    void check(const std::string& text) {
-        if (world_.userHolding_) return;
+    // A drop or a discard decided on a position whose cards the board does not show.
+    void checkDecision() {
+        const sim::GroundTruth truth = world_.sim().truth();
+        if (truth.screen != SCREEN_PLAY) return;
+        const mainType& thought = world_.engine_.thoughtPosition();
+        if (sameCards(thought, truth.position, truth.bonus)) return;
+        ++checks.wrongDecisions;
+        note("decided at " + std::to_string(world_.desktop_.tickCount()) + " on " +
+             describe(thought) + " vs " + describe(truth.position));
+    }
+
+    // Compares the reading with the truth; false when it cannot be (nothing or only part of
+    // the page to read).
+    bool check(const std::string& text) {
+        if (world_.userHolding_) return false;
         if (!screen().isGameLocated()) {
             ++checks.unlocated;
-            return;
+            return false;
         }
         // A page area smaller than the game's shows only part of it: the truth knows more
         // than the page shows.
@@ -190,14 +211,14 @@ class CheckedScreen : public GameScreenAdapter {
             const Size page = world_.browser().pageSize();
             if (page.width < kGamePageSize.width || page.height < kGamePageSize.height) {
                 ++checks.cut;
-                return;
+                return false;
             }
         }
         // Another window over the page (until the loop brings the game back to the front): the
         // screen shows less than the truth knows.
         if (world_.pageCovered()) {
             ++checks.covered;
-            return;
+            return false;
         }
         const sim::GroundTruth truth = world_.sim().truth();
         // A pass searches one part of the window for the anchors; until the part that holds
@@ -207,7 +228,7 @@ class CheckedScreen : public GameScreenAdapter {
         if ((screen().screenNumber() == SCREEN_PAGE || screen().screenNumber() == SCREEN_OVERLAY) &&
             text == std::string(26, '.') && truth.screen != screen().screenNumber()) {
             ++checks.searching;
-            return;
+            return false;
         }
         ++checks.readings;
         std::string wrong;
@@ -232,6 +253,7 @@ class CheckedScreen : public GameScreenAdapter {
             ++checks.misreads;
             note("misread at " + std::to_string(world_.desktop_.tickCount()) + ":" + wrong);
         }
+        return true;
     }
 
     PlayWorld& world_;
@@ -243,7 +265,9 @@ PlayWorld::PlayWorld(const PlayConfig& config)
       templates_(KIVRO_GAME_TEMPLATES_DIR),
       recalibration_(config.templates.empty() ? Recalibration{}
                                               : loadTemplatesFolder(config.templates, templates_)),
-      reader_(desktop_, templates_, recalibration_.templates, recalibration_.glyphTable),
+      capture_(desktop_, config.perturb, config.seed),
+      reader_(desktop_, capture_, desktop_, desktop_, templates_, recalibration_.templates,
+              recalibration_.glyphTable),
       page_(
           [&] {
               sim::SimOptions o = config.quiet ? sim::quietOptions(config.seed) : sim::SimOptions{};
@@ -257,6 +281,7 @@ PlayWorld::PlayWorld(const PlayConfig& config)
           EngineOptions o;
           o.budget = ThinkBudget{config.budgetMs, 30};
           o.spawn = thinking_.spawn();
+          o.checkReadings = config.checkReadings;
           // The game's number as the loop counts it, and the cards the engine has not
           // seen: the same seed for the same position as in the engine's self-play.
           o.seedSource = [this] {
@@ -378,6 +403,7 @@ void PlayWorld::collectEvents() {
             case sim::SimEventKind::Click: {
                 Checks& c = checked_->checks;
                 ++c.clicks;
+                lastClickTick_ = desktop_.tickCount();
                 std::string wrong;
                 if (e.target == sim::ClickTarget::Nothing) wrong = "on nothing";
                 if (e.target == sim::ClickTarget::Ignored) wrong = "on something that ignored it";
@@ -410,6 +436,38 @@ void PlayWorld::collectEvents() {
 }  // namespace kivro::play
 
 namespace kivro::play {
+
+bool PlayWorld::userStepsIn(uint32_t patienceMs) {
+    const uint32_t now = desktop_.tickCount();
+    const sim::GroundTruth truth = sim().truth();
+    const bool placeable = truth.stage == sim::Stage::Playing && !truth.bonus &&
+                           truth.shows(Element::CardPlaceable) && !truth.position.hand.empty() &&
+                           truth.position.hand.front().isKnown();
+    if (!placeable) {
+        lastClickTick_ = now;  // the patience counts from the moment a card could be placed
+        return false;
+    }
+    if (now - lastClickTick_ < patienceMs) return false;
+    const card hand = truth.position.hand.front();
+    int column = 0;
+    for (int c = kColumnCount - 1; c >= 0; --c) {
+        int total = 0, aces = 0;
+        for (const card& k : truth.position.columns[static_cast<size_t>(c)]) {
+            total += cardValue(k);
+            aces += k.rank == 'A';
+        }
+        if (softTotal(total + cardValue(hand), aces + (hand.rank == 'A'), false) <= 21) column = c;
+    }
+    const card& slot = truth.position.columns[static_cast<size_t>(column)].front();
+    expectedColumns_.push_back(column);
+    sim().click({slot.x, slot.y});
+    collectEvents();
+    expectedColumns_.clear();
+    ++checked_->checks.userMoves;
+    --checked_->checks.clicks;  // the user's, not the assistant's
+    lastClickTick_ = now;
+    return true;
+}
 
 const std::string& PlayWorld::statusText() const {
     return view_->panes[PANE_STATUS];

@@ -18,6 +18,7 @@
 #include "app/recalibration.h"
 #include "engine/engine.h"
 #include "imaging/bmp_folder_resources.h"
+#include "perturb.h"
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
 #include "screen/game_screen.h"
@@ -39,6 +40,8 @@ struct PlayConfig {
     // A calibrated templates folder (<id>.bmp, glyphs.txt) over the built-in pictures and fonts;
     // none when empty. Anything in it the reader refuses ends the run with what and why.
     std::filesystem::path templates;
+    Perturbation perturb;       // applied to every captured frame
+    bool checkReadings = true;  // the engine's reading check (off: to measure what it prevents)
 };
 
 // One thinking run's seed, from the engine's own view of the game: the game's number and how
@@ -48,15 +51,18 @@ uint32_t positionSeed(uint32_t seed, int game, int unseen);
 
 // What the checks found.
 struct Checks {
-    long readings = 0;     // readings with the game located, compared with the truth
-    long misreads = 0;     // of those, readings that differ from the truth
-    long unlocated = 0;    // readings without the game located (covered, zoomed, moved ...)
-    long searching = 0;    // readings of the page alone while the anchor search goes round
-    long cut = 0;          // readings while the page area is too small for the whole game
-    long covered = 0;      // readings while another window lies over part of the page
-    long clicks = 0;       // clicks the simulator logged
-    long wrongClicks = 0;  // on nothing, on something that did not react, on another column
-    long drops = 0;        // card drops the performer was asked for
+    long readings = 0;        // readings with the game located, compared with the truth
+    long misreads = 0;        // of those, readings that differ from the truth
+    long unlocated = 0;       // readings without the game located (covered, zoomed, moved ...)
+    long searching = 0;       // readings of the page alone while the anchor search goes round
+    long cut = 0;             // readings while the page area is too small for the whole game
+    long covered = 0;         // readings while another window lies over part of the page
+    long clicks = 0;          // clicks the simulator logged
+    long wrongClicks = 0;     // on nothing, on something that did not react, on another column
+    long drops = 0;           // card drops the performer was asked for
+    long unsure = 0;          // readings that contradict the game (whether or not acted on)
+    long wrongDecisions = 0;  // drops and discards decided on cards the board does not show
+    long userMoves = 0;       // cards the user placed because the assistant stood still
     bool buttonLeftDown = false;
     std::vector<std::string> notes;  // the first few faults found, for the report
 };
@@ -116,6 +122,9 @@ class PlayWorld {
     int gamesFinished() const { return sim().truth().gamesFinished; }
     Checks checks() const;
     Checks& checkState();
+    // The user places the hand card (on the first column it does not bust) when a card could
+    // have been placed for `patienceMs` without a click from the assistant; true if so.
+    bool userStepsIn(uint32_t patienceMs);
     // Suspends the reading checks while the user's hand is on the mouse (the reader then
     // answers its previous reading by design).
     void setUserHolding(bool holding) { userHolding_ = holding; }
@@ -129,6 +138,7 @@ class PlayWorld {
     fake::Desktop desktop_;
     BmpFolderResources templates_;
     Recalibration recalibration_;
+    PerturbedCapture capture_;
     ReaderSetup reader_;
     EngineInputs& inputs_ = reader_.inputs;
     PlayFlags& flags_ = reader_.flags;
@@ -150,6 +160,7 @@ class PlayWorld {
     GameRecord current_;
     std::vector<int> expectedColumns_;  // the engine's choice for each drop, oldest first
     bool userHolding_ = false;
+    uint32_t lastClickTick_ = 0;
 };
 
 }  // namespace kivro::play

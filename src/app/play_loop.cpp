@@ -319,6 +319,7 @@ void PlayLoop::showHint() {
     view_.setBoardText(text);
     updateStatistics(text);
     const MoveList moves = engine_.nextMoves(text);
+    noteReadingCheck(engine_.contradictions());
     if (engine_.thinking())
         setTimer(IDT_HINT_RESULT, kResultPollMs);
     else
@@ -392,13 +393,34 @@ void PlayLoop::monitorCycle() {
         const std::string text = screen_.readScreenState();
         updateStatistics(text);
         view_.setBoardText(text);
-        if (settings_.alwaysHint) view_.setMoves(engine_.nextMoves(text));
+        if (settings_.alwaysHint) {
+            view_.setMoves(engine_.nextMoves(text));
+            noteReadingCheck(engine_.contradictions());
+        } else {
+            // The user plays: the deal's record follows the game all the same.
+            noteReadingCheck(engine_.observe(text));
+        }
+    }
+    if (readingUnsureShown()) {
+        view_.setStatusText(PANE_STATUS, kTextReadingUnsure + state_.unsure, true);
+        return;
     }
     const std::string status = engine_.thinking()            ? kTextThinking
                                : flags_.autoPlayOn           ? kTextPlaying
                                : !state_.stoppedText.empty() ? state_.stoppedText
                                                              : kTextMonitoring;
     view_.setStatusText(PANE_STATUS, status, true);
+}
+
+void PlayLoop::noteReadingCheck(const std::vector<Contradiction>& found) {
+    if (found.empty()) {
+        state_.unsureSteps = 0;
+        return;
+    }
+    ++state_.unsureSteps;
+    state_.unsure = describe(found.front());
+    if (readingUnsureShown())
+        view_.setStatusText(PANE_STATUS, kTextReadingUnsure + state_.unsure, true);
 }
 
 void PlayLoop::onStepTick() {
@@ -422,7 +444,9 @@ void PlayLoop::autoPlayStep() {
         return;
     }
     state_.readyForStep = false;
+    // A reading that contradicts the game gets no moves: the next step reads again.
     const MoveList moves = engine_.nextMoves(text);
+    noteReadingCheck(engine_.contradictions());
     if (engine_.thinking()) {
         setTimer(IDT_STEP_RESULT, kResultPollMs);
         return;
@@ -436,10 +460,13 @@ void PlayLoop::autoPlayStep() {
 void PlayLoop::onStepResult() {
     if (engine_.thinking()) return;
     killTimer(IDT_STEP_RESULT);
-    // The engine decided on the reading the step took; the card is dropped only where the
-    // page still shows that board at the same place.
+    // The engine decided on the reading the step took; the card is dropped only where the page
+    // still shows that board at the same place, and on a reading that still agrees with the game
+    // (otherwise the next step reads again and drops it then).
     const std::string text = screen_.readScreenState();
-    if (validPoint(engine_.resultPoint())) {
+    const std::vector<Contradiction> found = engine_.checkReading(text);
+    if (!found.empty()) noteReadingCheck(found);
+    if (found.empty() && validPoint(engine_.resultPoint())) {
         cornerWatch();
         if (flags_.autoPlayOn && dropStillFits(text, screen_.screenNumber()) &&
             screen_.origin() == state_.stepOrigin)
@@ -454,7 +481,9 @@ void PlayLoop::onHintResult() {
     if (engine_.thinking()) return;
     killTimer(IDT_HINT_RESULT);
     const std::string text = screen_.readScreenState();
-    if (validPoint(engine_.resultPoint())) {
+    const std::vector<Contradiction> found = engine_.checkReading(text);
+    if (!found.empty()) noteReadingCheck(found);
+    if (found.empty() && validPoint(engine_.resultPoint())) {
         view_.setBoardText(text);
         view_.setMoves({kMoveDropCard});
     }

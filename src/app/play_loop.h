@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/main_view.h"
 #include "app/play_screen.h"
@@ -80,6 +81,9 @@ std::string stoppedByKeyText(HotKey key);
 std::string stopKeyTakenText(HotKey key);
 // The point lies within `reach` pixels of a corner of the monitor (right and bottom exclusive).
 bool inMonitorCorner(Point point, const Rect& monitor, int reach = kCornerReach);
+// Followed by what the reading contradicts, once it has for kUnsureSteps steps in a row.
+inline constexpr char kTextReadingUnsure[] = "Reading unsure: ";
+inline constexpr int kUnsureSteps = 3;
 
 // The companion support library's bug-report window: the monitor rests while it is open.
 inline constexpr char kBugReportClass[] = "libBRDlg";
@@ -118,6 +122,9 @@ struct PlayLoopState {
     bool stopKeyFailureShown = false;
     std::optional<Point> ownCursor;
     std::string stoppedText;
+    // Steps in a row whose reading contradicted the game, and what the last one contradicted.
+    int unsureSteps = 0;
+    std::string unsure;
 };
 
 struct GameStatistics {
@@ -206,6 +213,10 @@ class PlayLoop {
     void registerStopKey();
     void unregisterStopKey();
     Rect gameMonitor() const;
+    // Counts a step's reading that contradicted the game (or ends the count) and shows it in
+    // the status once it has held kUnsureSteps steps.
+    void noteReadingCheck(const std::vector<Contradiction>& found);
+    bool readingUnsureShown() const { return state_.unsureSteps >= kUnsureSteps; }
     bool bugReportWindowOpen() const;
     void syncFlags();
     uint32_t stepMs() const;

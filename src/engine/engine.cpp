@@ -44,8 +44,49 @@ Point Engine::unpack(uint64_t v) {
             static_cast<int32_t>(static_cast<uint32_t>(v))};
 }
 
+// The engine takes a new deal: the new-game marks, or the empty board's mark with nothing on the
+// board.
+bool Engine::newDeal(std::string_view text, const mainType& position) const {
+    const PlayStyle style = playStyleFromInt(inputs_.playStyle.load());
+    int boardTotal = 0;
+    for (int c = 0; c < kColumnCount; ++c)
+        boardTotal += columnTotal(position, c, 0, style);
+    return (shows(text, Element::NewGameA) && shows(text, Element::NewGameB)) ||
+           (shows(text, Element::EmptyBoardMark) && boardTotal == 0);
+}
+
+std::vector<Contradiction> Engine::checkReading(std::string_view text) const {
+    if (!options_.checkReadings) return {};
+    return findContradictions(text);
+}
+
+std::vector<Contradiction> Engine::findContradictions(std::string_view text) const {
+    if (inputs_.screenNumber != SCREEN_PLAY) return {};
+    for (int i = 0; i <= index(kLastClickable); ++i)
+        if (at(text, i) == 'X') return {};
+    const mainType& reading = inputs_.currentPosition;
+    if (shows(text, Element::BonusBoard)) return kivro::checkReading(reading, DealRecord{}, true);
+    if (newDeal(text, reading)) return kivro::checkReading(reading, DealRecord{}, false);
+    return kivro::checkReading(reading, shown_, false);
+}
+
+std::vector<Contradiction> Engine::observe(std::string_view text) {
+    if (shows(text, Element::Next)) shown_.reset();
+    std::vector<Contradiction> found = findContradictions(text);
+    if (!found.empty() || inputs_.screenNumber != SCREEN_PLAY || shows(text, Element::BonusBoard))
+        return found;
+    for (int i = 0; i <= index(kLastClickable); ++i)
+        if (at(text, i) == 'X') return found;  // a pop-up may hide part of the board
+    if (newDeal(text, inputs_.currentPosition)) shown_.reset();
+    shown_.note(inputs_.currentPosition);
+    return found;
+}
+
 MoveList Engine::nextMoves(std::string_view text) {
+    contradictions_.clear();
     if (!thinking()) {
+        contradictions_ = checkReading(text);
+        if (!contradictions_.empty()) return {};
         positionSnapshot_ = inputs_.currentPosition;
         textSnapshot_ = std::string(text);
     }
@@ -53,7 +94,10 @@ MoveList Engine::nextMoves(std::string_view text) {
                          !samePosition(lastPosition_, positionSnapshot_) || optionsChanged_;
     optionsChanged_ = false;
 
-    if (shows(textSnapshot_, Element::Next)) unseen_.reset();
+    if (shows(textSnapshot_, Element::Next)) {
+        unseen_.reset();
+        shown_.reset();
+    }
 
     for (int i = 0; i <= index(kLastClickable); ++i) {
         if (at(text, i) == 'X') {
@@ -65,18 +109,16 @@ MoveList Engine::nextMoves(std::string_view text) {
 
     bonus_ = shows(textSnapshot_, Element::BonusBoard);
 
-    const PlayStyle style = playStyleFromInt(inputs_.playStyle.load());
-    int boardTotal = 0;
-    for (int c = 0; c < kColumnCount; ++c)
-        boardTotal += columnTotal(positionSnapshot_, c, 0, style);
-    if ((shows(textSnapshot_, Element::NewGameA) && shows(textSnapshot_, Element::NewGameB)) ||
-        (shows(textSnapshot_, Element::EmptyBoardMark) && boardTotal == 0))
+    if (newDeal(textSnapshot_, positionSnapshot_)) {
         unseen_.reset();
+        shown_.reset();
+    }
 
     const bool playScreen = inputs_.screenNumber == SCREEN_PLAY;
     const bool handKnown =
         !positionSnapshot_.hand.empty() && positionSnapshot_.hand.front().isKnown();
     if (!thinking() && playScreen && handKnown) unseen_.markSeen(positionSnapshot_.hand.front());
+    if (!thinking() && playScreen && !bonus_) shown_.note(positionSnapshot_);
 
     const bool ready =
         playScreen && (bonus_ || (handKnown && shows(textSnapshot_, Element::CardPlaceable)));

@@ -15,6 +15,7 @@
 #include "base/element.h"
 #include "base/screen_number.h"
 #include "engine/position.h"
+#include "engine/reading_check.h"
 #include "engine/search.h"
 #include "engine/unseen_deck.h"
 
@@ -44,6 +45,9 @@ struct EngineOptions {
     std::function<uint32_t()> seedSource;
     // Starts the worker; throws std::system_error when no thread can be made.
     std::function<std::thread(std::function<void()>)> spawn;
+    // Readings that contradict the game are not acted on. Off only to measure what the check
+    // prevents (kivro-play).
+    bool checkReadings = true;
 };
 
 class Engine {
@@ -55,8 +59,23 @@ class Engine {
     virtual ~Engine();
 
     // Called on the user-interface thread with the screen-state text. Throws
-    // std::invalid_argument when the text is too short for a position the call reads.
+    // std::invalid_argument when the text is too short for a position the call reads. A reading
+    // of the board that contradicts the game (checkReading) is answered with nothing and changes
+    // nothing: not the unseen table, not the deal's record, not the position thought about.
     MoveList nextMoves(std::string_view text);
+    // The contradictions of the reader's present position with the game, as the next call of
+    // nextMoves would find them: none off the play screen or while a button or a pop-up is
+    // answered first (the board is then not acted on).
+    std::vector<Contradiction> checkReading(std::string_view text) const;
+    // The same, whether or not the check is switched on.
+    std::vector<Contradiction> findContradictions(std::string_view text) const;
+    // A reading that is only watched (the user plays): the deal's record follows it (a new
+    // deal, the cards where they show) when it agrees with the game, so the check stays right
+    // for the readings acted on later. Returns the contradictions; the unseen table is not
+    // touched.
+    std::vector<Contradiction> observe(std::string_view text);
+    // What the last call of nextMoves found (none while a thinking run went on).
+    const std::vector<Contradiction>& contradictions() const { return contradictions_; }
 
     // The verdict: kNoPoint, kDeclinePoint or a drop point. Read it after thinking() is false.
     Point resultPoint() const { return unpack(result_.load(std::memory_order_relaxed)); }
@@ -70,6 +89,9 @@ class Engine {
     Point think(CrtRandom& rng);
 
     const UnseenDeck& unseen() const { return unseen_; }
+    const DealRecord& dealRecord() const { return shown_; }
+    // The position the last thinking run was about.
+    const mainType& thoughtPosition() const { return positionSnapshot_; }
     bool bonus() const { return bonus_; }
 
   private:
@@ -77,12 +99,16 @@ class Engine {
     static Point unpack(uint64_t v);
     void setResult(Point p) { result_.store(pack(p), std::memory_order_relaxed); }
     void startRun();
+    bool newDeal(std::string_view text, const mainType& position) const;
     void workerMain(uint32_t seed);
 
     const EngineInputs& inputs_;
     EngineOptions options_;
 
     UnseenDeck unseen_;
+    // Where the deal's cards were seen, reset with the unseen table.
+    DealRecord shown_;
+    std::vector<Contradiction> contradictions_;
     mainType positionSnapshot_;
     mainType lastPosition_;
     std::string textSnapshot_;

@@ -206,6 +206,14 @@ card ScreenReader::readSlot(const Rect& rankRect, const Rect& suitRect) {
     return card(suit, rank, centre.x, centre.y);
 }
 
+void ScreenReader::readSuitOfFirstFreeSlot(std::vector<card>& column, const Rect& suitRect,
+                                           size_t slot) {
+    if (column[slot].occupiesSlot() || (slot > 0 && !column[slot - 1].occupiesSlot())) return;
+    char suit = readCardChar(suitRect, kBlackCardInk, kCardInkTolerance, kFontCardSuit);
+    if (suit == '.') suit = readCardChar(suitRect, kRedCardInk, kCardInkTolerance, kFontCardSuit);
+    column[slot].suit = suit;
+}
+
 void ScreenReader::readBoard() {
     const Point o = area_.origin();
     mainType& position = inputs_.currentPosition;
@@ -213,8 +221,9 @@ void ScreenReader::readBoard() {
     for (int c = 0; c < 4; ++c)
         for (int s = 0; s < kBoardSlots; ++s) {
             const SlotRects r = boardSlot(c, s);
-            position.columns[static_cast<size_t>(c)].push_back(
-                readSlot(offsetRect(r.rank, o), offsetRect(r.suit, o)));
+            auto& column = position.columns[static_cast<size_t>(c)];
+            column.push_back(readSlot(offsetRect(r.rank, o), offsetRect(r.suit, o)));
+            readSuitOfFirstFreeSlot(column, offsetRect(r.suit, o), static_cast<size_t>(s));
         }
     position.hand.push_back(readSlot(offsetRect(kHandSlot.rank, o), offsetRect(kHandSlot.suit, o)));
 }
@@ -226,8 +235,9 @@ void ScreenReader::readBonusBoard() {
     for (int r = 0; r < kBonusRows; ++r)
         for (int s = 0; s < kBonusSlots; ++s) {
             const SlotRects slotRects = bonusSlot(r, s);
-            position.columns[static_cast<size_t>(r)].push_back(
-                readSlot(offsetRect(slotRects.rank, o), offsetRect(slotRects.suit, o)));
+            auto& row = position.columns[static_cast<size_t>(r)];
+            row.push_back(readSlot(offsetRect(slotRects.rank, o), offsetRect(slotRects.suit, o)));
+            readSuitOfFirstFreeSlot(row, offsetRect(slotRects.suit, o), static_cast<size_t>(s));
         }
 }
 

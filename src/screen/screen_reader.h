@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "base/bitmap.h"
 #include "base/element.h"
@@ -63,6 +64,9 @@ class ScreenReader {
     void readOverlay();
     void readLobby();
     card readSlot(const Rect& rank, const Rect& suit);
+    // The first free slot of a column keeps a suit read where its rank was not: a card whose
+    // rank glyph was lost (the reading check takes it for a gap).
+    void readSuitOfFirstFreeSlot(std::vector<card>& column, const Rect& suitRect, size_t slot);
 
     GameWindow& window_;
     GameArea& area_;

@@ -195,18 +195,21 @@ struct LoopWorld {
         return o;
     }
     // A fresh hand card (a new position: the engine thinks again).
-    void setHand(char rank) {
+    void setHand(char rank, char suit = 'H') {
         mainType p;
-        p.hand = {card('H', rank, 400, 500)};
+        p.hand = {card(suit, rank, 400, 500)};
         for (int c = 0; c < kColumnCount; ++c)
             p.columns[c] = {card('.', '.', 100 + 80 * c, 200)};
         inputs.currentPosition = p;
     }
-    // Each drop of the card brings the next card into the hand.
+    // Each drop of the card brings the next card into the hand: ranks 2 to 9 of one suit, then
+    // of the next, so no card of the deal comes twice (as the game deals them).
     void dealOnDrop() {
         screen.onPlay = [this](const MoveList& moves) {
-            if (!moves.empty() && moves.front() == kMoveDropCard)
-                setHand(nextRank_ = nextRank_ == '9' ? '2' : static_cast<char>(nextRank_ + 1));
+            if (moves.empty() || moves.front() != kMoveDropCard) return;
+            if (nextRank_ == '9') nextSuit_ = kSuitCycle[(suitIndex_ = (suitIndex_ + 1) % 4)];
+            nextRank_ = nextRank_ == '9' ? '2' : static_cast<char>(nextRank_ + 1);
+            setHand(nextRank_, nextSuit_);
         };
     }
     uint32_t now() const { return desktop.tickCount(); }
@@ -227,7 +230,10 @@ struct LoopWorld {
     PlayLoop loop;
 
   private:
+    static constexpr char kSuitCycle[] = "HSDC";
     char nextRank_ = '5';
+    char nextSuit_ = 'H';
+    int suitIndex_ = 0;
 };
 
 }  // namespace kivro::test

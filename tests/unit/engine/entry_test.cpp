@@ -132,7 +132,7 @@ TEST_F(EntryTest, NewGamesResetTheUnseenTable) {
     EXPECT_EQ(engine().unseen().unseenCount(), 51);
 
     // The empty-board mark resets only on an empty board.
-    inputs.currentPosition.hand[0] = cardOf("4C", 500, 400);
+    inputs.currentPosition.hand[0] = cardOf("4H", 500, 400);
     engine().nextMoves(stateText({Element::EmptyBoardMark}));
     EXPECT_EQ(engine().unseen().unseenCount(), 50);
     inputs.currentPosition = positionOf("5C", {});
@@ -153,6 +153,42 @@ TEST_F(EntryTest, NotReadyMeansNoRun) {
     EXPECT_EQ(runsStarted, 0);
 }
 
+TEST_F(EntryTest, AReadingThatContradictsTheGameIsAnsweredWithNothingAndTeachesNothing) {
+    const std::string ready = stateText({Element::DiscardBar, Element::CardPlaceable});
+    // 4C in hand while it is the last card of column 2.
+    inputs.currentPosition.hand[0] = cardOf("4C", 500, 400);
+    EXPECT_EQ(engine().nextMoves(ready), MoveList{});
+    EXPECT_EQ(runsStarted, 0);
+    EXPECT_EQ(engine().unseen().unseenCount(), 52);
+    ASSERT_EQ(engine().contradictions().size(), 1u);
+    EXPECT_EQ(describe(engine().contradictions()[0]), "4C shown before");
+    EXPECT_EQ(engine().dealRecord().entry(cardOf("5D")).place, DealRecord::Place::NotShown);
+    // A pop-up over the board is answered whatever the board reads.
+    EXPECT_EQ(engine().nextMoves(stateText({Element::SmallBar, Element::CardPlaceable})),
+              click(Element::SmallBar));
+    EXPECT_TRUE(engine().contradictions().empty());
+
+    // Read right: the engine learns and thinks.
+    inputs.currentPosition.hand[0] = cardOf("9H", 500, 400);
+    EXPECT_EQ(engine().nextMoves(ready), MoveList{});
+    EXPECT_EQ(runsStarted, 1);
+    EXPECT_EQ(engine().unseen().unseenCount(), 51);
+    EXPECT_EQ(engine().dealRecord().entry(cardOf("4C")).place, DealRecord::Place::Column);
+    finishRun();
+    // With the verdict in, a contradicting reading drops nothing and starts nothing; read right
+    // again, the verdict stands.
+    const Point verdict = engine().resultPoint();
+    inputs.currentPosition.hand[0] = cardOf("7S", 500, 400);
+    EXPECT_EQ(engine().nextMoves(ready), MoveList{});
+    EXPECT_EQ(engine().checkReading(ready).size(), 1u);
+    inputs.currentPosition.hand[0] = cardOf("9H", 500, 400);
+    EXPECT_TRUE(engine().checkReading(ready).empty());
+    EXPECT_NE(engine().nextMoves(ready), MoveList{});
+    EXPECT_EQ(engine().resultPoint(), verdict);
+    EXPECT_EQ(runsStarted, 1);
+    EXPECT_EQ(engine().unseen().unseenCount(), 51);
+}
+
 TEST_F(EntryTest, BonusBoardPicksTheColumnAt21) {
     inputs.currentPosition =
         positionOf("2H", {{"AH", "KS", "9D"}, {"9C", "4D"}, {"7H", "7S", "7D"}, {"TH", "QS"}}, 3);
@@ -164,10 +200,13 @@ TEST_F(EntryTest, BonusBoardPicksTheColumnAt21) {
 }
 
 TEST_F(EntryTest, DeclineClicksTheDiscardBarOnlyWhenShown) {
-    // Lucky 7s with every 7 seen (each was once the hand card) and an 8 in hand: decline.
+    // Lucky 7s with every 7 seen (each was once the hand card, then placed) and an 8 in hand:
+    // decline.
     inputs.playStyle = static_cast<int>(PlayStyle::LuckySevens);
-    for (const char* seven : {"7H", "7S", "7D", "7C"}) {
-        inputs.currentPosition.hand[0] = cardOf(seven, 500, 400);
+    for (const mainType& p :
+         {positionOf("7H", {}), positionOf("7S", {{"7H"}}), positionOf("7D", {{"7H", "7S"}}),
+          positionOf("7C", {{"7H", "7S"}, {"7D"}})}) {
+        inputs.currentPosition = p;
         EXPECT_EQ(engine().nextMoves(stateText({})), MoveList{});  // seen, not yet placeable
     }
     inputs.currentPosition = positionOf("8H", {{"7H", "7S"}, {"7D", "7C"}, {}, {"5S"}});

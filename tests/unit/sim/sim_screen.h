@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "imaging/bmp_folder_resources.h"
 #include "platform/fake/browser.h"
@@ -41,8 +42,10 @@ class SimScreen {
 
     // Shows the simulator's page as it is now, in a page area of its size. A browser whose page
     // is not 848 x 600 is shown maximised, which the reader measures but does not resize.
-    void capture(const sim::Simulator& s) {
-        page_.setPicture(s.render());
+    void capture(const sim::Simulator& s) { capture(s, s.render()); }
+    // The simulator's page as `picture` shows it (a rendering of it, altered).
+    void capture(const sim::Simulator& s, Bitmap picture) {
+        page_.setPicture(std::move(picture));
         const Size size = s.pageSize();
         const fake::BrowserFrame f = browser_.frame();
         desktop_.setWindowRect(browser_.window(), {40, 30, 40 + f.left + size.width + f.right,
