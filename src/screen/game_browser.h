@@ -48,7 +48,7 @@ inline constexpr std::array<ZoomOutToPlainScale, 5> kZoomOutToPlainScale = {{
     {kChromeClass, 144, 4},
     {kChromeClass, 192, 5},
     {kFirefoxClass, 120, 2},
-    {kFirefoxClass, 192, 5},
+    {kFirefoxClass, 192, 4},
 }};
 
 // A window must be larger than this to show the game.

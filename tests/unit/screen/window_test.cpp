@@ -289,7 +289,7 @@ TEST(Display, TheZoomOutStepsByBrowserAndResolution) {
         {"MozillaWindowClass", 96, PageScaling::Plain, 0},
         {"MozillaWindowClass", 120, PageScaling::ZoomedOut, 2},
         {"MozillaWindowClass", 144, PageScaling::BrowserCannot, 0},
-        {"MozillaWindowClass", 192, PageScaling::ZoomedOut, 5},
+        {"MozillaWindowClass", 192, PageScaling::ZoomedOut, 4},
         {"IEFrame", 96, PageScaling::Plain, 0},
         {"IEFrame", 120, PageScaling::BrowserCannot, 0},
         {"IEFrame", 144, PageScaling::BrowserCannot, 0},
