@@ -22,7 +22,10 @@ class GameScreenAdapter : public PlayScreen {
     bool isGameInForeground() const override { return screen_.isGameInForeground(); }
     bool bringGameToFront() override { return screen_.bringGameToFront(); }
     bool zoomResetPending() const override { return screen_.zoomResetPending(); }
-    bool displayScalingNot100() const override { return screen_.displayScalingNot100(); }
+    DisplayScaling displayScaling() const override {
+        const GameWindow& w = screen_.window();
+        return {w.displayDpi(), w.pageScaling().scaling, w.isFirefox()};
+    }
     std::string readScreenState() override { return screen_.readScreenState(); }
     int screenNumber() const override { return screen_.screenNumber(); }
     Point origin() const override { return screen_.getOrigin(); }

@@ -373,10 +373,12 @@ void PlayLoop::onMonitorTick() {
     if (!bugReportWindowOpen()) {
         if (screen_.isGameLocated() || screen_.findGame()) {
             monitorCycle();
-        } else if (screen_.displayScalingNot100()) {
-            // The page is drawn larger than its pictures on a scaled display: no search can
-            // succeed, and the zoom reset cannot help.
-            view_.setStatusText(PANE_STATUS, kTextDisplayScaling, true);
+        } else if (const std::string scaling =
+                       displayScalingStatus(screen_.displayScaling(), screen_.hasGameWindow());
+                   !scaling.empty()) {
+            // The page is drawn at another scale than its pictures: no search can succeed, and
+            // the zoom reset cannot help.
+            view_.setStatusText(PANE_STATUS, scaling, true);
         } else if (!screen_.hasGameWindow()) {
             view_.setStatusText(PANE_STATUS, kTextGameNotFound, true);
         } else if (!screen_.isGameLocated()) {

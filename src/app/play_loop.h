@@ -70,7 +70,6 @@ inline constexpr int kCornerReach = 2;
 inline constexpr char kTextGameNotFound[] = "Game Not Found";
 inline constexpr char kTextSearchingArea[] = "Searching for game area";
 inline constexpr char kTextSearchingAreaZoom[] = "searching for game area";
-inline constexpr char kTextDisplayScaling[] = "Set display scaling to 100 %";
 inline constexpr char kTextThinking[] = "Thinking...";
 inline constexpr char kTextPlaying[] = "Playing...";
 inline constexpr char kTextMonitoring[] = "Monitoring game...";

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/scaling_status.h"
 #include "base/geometry.h"
 #include "engine/engine.h"
 #include "platform/ports/window_handle.h"
@@ -27,8 +28,9 @@ class PlayScreen {
     virtual bool bringGameToFront() = 0;
     // A new game window waits for its zoom to be reset.
     virtual bool zoomResetPending() const = 0;
-    // The display is scaled (its DPI is not 96): the page's pictures cannot match.
-    virtual bool displayScalingNot100() const = 0;
+    // The display's scaling and whether the game window's page can be brought to one device
+    // pixel per page pixel.
+    virtual DisplayScaling displayScaling() const = 0;
     // One search pass and the reading: the 26-character screen-state text.
     virtual std::string readScreenState() = 0;
     // The screen number of the last located pass (7: the play screen).

@@ -137,11 +137,23 @@ float pointDistance(int x1, int y1, int x2, int y2) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-void sendControlZero(InputDevice& input) {
+namespace {
+
+void sendControlChord(InputDevice& input, uint16_t key) {
     input.sendKey(KeyEvent{kVkControl, 0, 0});
-    input.sendKey(KeyEvent{kVkKey0, 0, 0});
-    input.sendKey(KeyEvent{kVkKey0, 0, kKeyUp});
+    input.sendKey(KeyEvent{key, 0, 0});
+    input.sendKey(KeyEvent{key, 0, kKeyUp});
     input.sendKey(KeyEvent{kVkControl, 0, kKeyUp});
+}
+
+}  // namespace
+
+void sendControlZero(InputDevice& input) {
+    sendControlChord(input, kVkKey0);
+}
+
+void sendControlMinus(InputDevice& input) {
+    sendControlChord(input, kVkSubtract);
 }
 
 }  // namespace kivro

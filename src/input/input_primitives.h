@@ -1,7 +1,7 @@
 #pragma once
 // Input primitives: the absolute cursor move, the click at a random point of a rectangle with a
-// randomised hold, the Ctrl+0 chord, and the tests and waits around them. They reach the
-// desktop only through the ports and read its state at the moment they run (screen size,
+// randomised hold, the Ctrl+0 and Ctrl+minus chords, and the tests and waits around them. They
+// reach the desktop only through the ports and read its state at the moment they run (screen size,
 // swapped buttons, cursor, window rectangle); they keep no state of their own.
 //
 // Window coordinates are relative to the top-left corner of the window's outer rectangle.
@@ -68,5 +68,7 @@ float pointDistance(int x1, int y1, int x2, int y2);
 
 // Ctrl+0 to whatever window has the keyboard focus: four key events without pauses.
 void sendControlZero(InputDevice& input);
+// Ctrl with the keypad's minus (a browser's zoom-out step), the same four events.
+void sendControlMinus(InputDevice& input);
 
 }  // namespace kivro

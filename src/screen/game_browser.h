@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "base/bitmap.h"
 #include "base/geometry.h"
@@ -31,6 +32,24 @@ inline constexpr uint32_t kSizingSettleMs = 300;
 
 // A new game window has its zoom reset once it has been in front this long.
 inline constexpr uint32_t kZoomResetDelayMs = 3000;
+
+// A browser draws a page at (dpi / 96) x its page zoom device pixels per page pixel. After the
+// zoom reset, this many zoom-out steps (Ctrl with the keypad's minus, the same key on every
+// layout) bring that product to exactly 1, where every picture of the reader holds:
+// Chrome's 80 %, 66 2/3 % and 50 %, Firefox's 80 % and 50 %. Firefox's 67 % at 144 dpi draws at
+// 1.005 and Internet Explorer has no reliable step: those have no entry.
+struct ZoomOutToPlainScale {
+    const char* browserClass;
+    int dpi;
+    int presses;
+};
+inline constexpr std::array<ZoomOutToPlainScale, 5> kZoomOutToPlainScale = {{
+    {kChromeClass, 120, 2},
+    {kChromeClass, 144, 4},
+    {kChromeClass, 192, 5},
+    {kFirefoxClass, 120, 2},
+    {kFirefoxClass, 192, 4},
+}};
 
 // A window must be larger than this to show the game.
 inline constexpr int kMinGameWindowWidth = 451;
@@ -91,5 +110,30 @@ inline constexpr uint32_t kWsMaximize = 0x01000000;
 
 // The display resolution at which the browser's default zoom draws the page pixel for pixel.
 inline constexpr int kPlainDpi = 96;
+
+// How the page of a browser window is brought to one device pixel per page pixel at a display
+// resolution.
+enum class PageScaling {
+    Plain,          // 96 dpi: the zoom reset alone
+    ZoomedOut,      // the zoom reset, then the zoom-out steps of kZoomOutToPlainScale
+    BrowserCannot,  // the browser has no exact step for this resolution, others have
+    DisplayCannot,  // no browser has an exact step for this resolution
+};
+struct PageScalingPlan {
+    PageScaling scaling = PageScaling::Plain;
+    int presses = 0;  // zoom-out steps after the reset
+};
+// The plan for a window class (a class name containing a browser class) at `dpi`.
+constexpr PageScalingPlan pageScalingPlan(std::string_view windowClass, int dpi) {
+    if (dpi == kPlainDpi) return {};
+    bool anyBrowser = false;
+    for (const ZoomOutToPlainScale& z : kZoomOutToPlainScale) {
+        if (z.dpi != dpi) continue;
+        anyBrowser = true;
+        if (windowClass.find(z.browserClass) != std::string_view::npos)
+            return {PageScaling::ZoomedOut, z.presses};
+    }
+    return {anyBrowser ? PageScaling::BrowserCannot : PageScaling::DisplayCannot, 0};
+}
 
 }  // namespace kivro

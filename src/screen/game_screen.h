@@ -62,9 +62,6 @@ class GameScreen {
     Point getOrigin() const { return area_.origin(); }
     WindowHandle gameWindow() const { return window_.handle(); }
     bool zoomResetPending() const { return window_.zoomResetPending(); }
-    // The display is not at 96 DPI: a browser then draws the page larger than the templates,
-    // which is why a game may not be found.
-    bool displayScalingNot100() const { return window_.displayScalingNot100(); }
 
     // --- game area location ---
     // One search pass; true when the game is located.

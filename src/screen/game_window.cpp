@@ -40,8 +40,19 @@ GameWindow::GameWindow(WindowManager& windows, ImagingContext& imaging, InputDev
     windowFoundTick_ = clock_.tickCount();
 }
 
-bool GameWindow::displayScalingNot100() const {
-    return imaging_.screen().displayDpi() != kPlainDpi;
+int GameWindow::displayDpi() const {
+    return imaging_.screen().displayDpi();
+}
+
+PageScalingPlan GameWindow::pageScaling() const {
+    const std::string cls =
+        gameWindow_ != kNoWindow ? windows_.className(gameWindow_, kClassBufferChars) : "";
+    return pageScalingPlan(cls, displayDpi());
+}
+
+bool GameWindow::isFirefox() const {
+    return gameWindow_ != kNoWindow &&
+           contains(windows_.className(gameWindow_, kClassBufferChars), kFirefoxClass);
 }
 
 std::vector<WindowHandle> GameWindow::listCandidateWindows() const {
@@ -132,8 +143,13 @@ void GameWindow::prepareBrowser(bool homeIconFound) {
         clock_.tickCount() - windowFoundTick_ >= kZoomResetDelayMs && !flags_.autoPlayOn) {
         zoomResetPending_ = false;
         zoomReset = true;
-        if (isBrowserClass(windows_.className(gameWindow_, kClassBufferChars)))
+        const std::string cls = windows_.className(gameWindow_, kClassBufferChars);
+        if (isBrowserClass(cls)) {
             sendControlZero(input_);
+            // One chord after the other, as the reset's own four events.
+            for (int i = pageScalingPlan(cls, displayDpi()).presses; i > 0; --i)
+                sendControlMinus(input_);
+        }
     }
     if (!zoomReset && homeIconFound && windows_.isWindow(gameWindow_) && !flags_.autoPlayOn &&
         contains(windows_.className(gameWindow_, kClassBufferChars), kChromeClass))

@@ -13,6 +13,7 @@
 #include "platform/ports/input_device.h"
 #include "platform/ports/window_handle.h"
 #include "platform/ports/window_manager.h"
+#include "screen/game_browser.h"
 #include "screen/play_flags.h"
 
 namespace kivro {
@@ -33,8 +34,9 @@ class GameWindow {
     void forget();
     // The chosen window is not the one prepared last: what was learnt about that one is stale.
     bool isNewWindow() const { return gameWindow_ != lastGameWindow_; }
-    // Resets the zoom of a new browser window once, and sizes Chrome's page to the game's size
-    // once the game's home icon shows in it.
+    // Resets the zoom of a new browser window once, then zooms it out to one device pixel per
+    // page pixel on a scaled display (kZoomOutToPlainScale), and sizes Chrome's page to the
+    // game's size once the game's home icon shows in it.
     void prepareBrowser(bool homeIconFound);
 
     WindowHandle handle() const { return gameWindow_; }
@@ -47,9 +49,12 @@ class GameWindow {
     bool sizedBrowserExists() const;
     // The top-level window at a screen point: the window a click there would reach.
     WindowHandle topLevelAt(Point screen) const;
-    // The display is not at 96 DPI: a browser then draws the page larger than the templates,
-    // which is why a game may not be found.
-    bool displayScalingNot100() const;
+    // How the chosen window's page is brought to one device pixel per page pixel at the
+    // display's resolution (without a window: as for a window of no browser).
+    PageScalingPlan pageScaling() const;
+    int displayDpi() const;
+    // The chosen window is Firefox's (the browser with its own setting for scaled displays).
+    bool isFirefox() const;
 
     bool zoomResetPending() const { return zoomResetPending_; }
     WindowHandle rememberedWindow() const { return rememberedWindow_; }

@@ -32,6 +32,9 @@ inline constexpr uint16_t kVkRButton = 0x02;
 inline constexpr uint16_t kVkMButton = 0x04;
 inline constexpr uint16_t kVkControl = 0x11;
 inline constexpr uint16_t kVkKey0 = 0x30;
+// The keypad's plus and minus (the same keys on every keyboard layout).
+inline constexpr uint16_t kVkAdd = 0x6B;
+inline constexpr uint16_t kVkSubtract = 0x6D;
 
 struct MouseEvent {
     int32_t dx = 0;

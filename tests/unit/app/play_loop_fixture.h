@@ -42,7 +42,7 @@ class ScriptedScreen : public PlayScreen {
     bool foreground = true;
     bool searchSucceeds = true;  // what the next findGame passes answer
     bool zoomPending = false;
-    bool scaled = false;
+    DisplayScaling scaling;
     int screen = 7;
     Point originAt{300, 200};  // where the game is while located
     std::string text = kPlayText;
@@ -76,7 +76,7 @@ class ScriptedScreen : public PlayScreen {
         return true;
     }
     bool zoomResetPending() const override { return zoomPending; }
-    bool displayScalingNot100() const override { return scaled; }
+    DisplayScaling displayScaling() const override { return scaling; }
     std::string readScreenState() override {
         ++readCalls;
         findGame();

@@ -58,24 +58,35 @@ TEST(PlayLoopStartUp, NoSoundWithoutAFileOrTheSetting) {
 }
 
 TEST(PlayLoopMonitor, StatusTextsWhenTheGameIsNotLocated) {
+    constexpr DisplayScaling plain{};
+    constexpr DisplayScaling zoomedOut{144, PageScaling::ZoomedOut, false};
+    constexpr DisplayScaling at175{168, PageScaling::DisplayCannot, false};
+    constexpr DisplayScaling firefoxAt150{144, PageScaling::BrowserCannot, true};
+    constexpr DisplayScaling explorerAt125{120, PageScaling::BrowserCannot, false};
     struct Case {
         bool window;
         bool zoomPending;
-        bool scaled;
+        DisplayScaling scaling;
         const char* status;
     } cases[] = {
-        {false, false, false, "Game Not Found"},
-        {true, false, false, "Searching for game area"},
-        {true, true, false, "searching for game area"},
-        {true, false, true, "Set display scaling to 100 %"},
-        {false, false, true, "Set display scaling to 100 %"},
+        {false, false, plain, "Game Not Found"},
+        {true, false, plain, "Searching for game area"},
+        {true, true, plain, "searching for game area"},
+        {true, false, zoomedOut, "Searching for game area"},
+        {true, false, at175, "Display scaling 175 %: set it to 100, 125, 150 or 200 %"},
+        {false, false, at175, "Display scaling 175 %: set it to 100, 125, 150 or 200 %"},
+        {true, false, firefoxAt150,
+         "Display scaling 150 %: in Firefox's about:config set layout.css.devPixelsPerPx to 1"},
+        {true, false, explorerAt125,
+         "Display scaling 125 %: open the game in Chrome or set it to 100 %"},
+        {false, false, explorerAt125, "Game Not Found"},
     };
     for (const Case& c : cases) {
         LoopWorld w;
         w.screen.located = w.screen.searchSucceeds = false;
         w.screen.window = c.window;
         w.screen.zoomPending = c.zoomPending;
-        w.screen.scaled = c.scaled;
+        w.screen.scaling = c.scaling;
         w.loop.startUp();
         w.desktop.runFor(500);
         EXPECT_EQ(w.view.panes[PANE_STATUS], c.status);

@@ -1,5 +1,5 @@
-// The fake browser: a page content plugged into a Chrome-like window, with the page child,
-// resizing, zoom and its Ctrl+0 reset.
+// The fake browser: a page content plugged into a browser window, with the page child,
+// resizing, zoom along the browser's steps at the display's scale and its Ctrl+0 reset.
 #include "platform/fake/browser.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +118,92 @@ TEST_F(BrowserTest, ZoomScalesThePageAndCtrlZeroResetsIt) {
     desktop.sendKey(KeyEvent{kVkKey0, 0, kKeyUp});
     EXPECT_EQ(browser.zoom(), 90);
     EXPECT_EQ(std::count(page_.keys.begin(), page_.keys.end(), kVkKey0), 1);
+}
+
+TEST(BrowserZoom, KeypadKeysStepAlongEachBrowsersOwnLevels) {
+    struct Case {
+        fake::BrowserKind kind;
+        const char* windowClass;
+        std::vector<int> down;  // zoom after each keypad minus from 100 %
+    } cases[] = {
+        {fake::BrowserKind::Chrome, "Chrome_WidgetWin_1", {90, 80, 75, 67, 50, 33, 25, 25}},
+        {fake::BrowserKind::Firefox, "MozillaWindowClass", {90, 80, 67, 50, 30, 30}},
+    };
+    for (const Case& c : cases) {
+        Desktop desktop{1280, 1024};
+        StripePage page;
+        Browser browser{desktop, page, Point{0, 0}, Size{400, 300}, "Turbo 21", {}, c.kind};
+        EXPECT_EQ(desktop.className(browser.window(), 100), c.windowClass);
+        desktop.setForegroundWindow(browser.window());
+        const auto chord = [&](uint16_t key) {
+            for (KeyEvent e : {KeyEvent{kVkControl, 0, 0}, KeyEvent{key, 0, 0},
+                               KeyEvent{key, 0, kKeyUp}, KeyEvent{kVkControl, 0, kKeyUp}})
+                desktop.sendKey(e);
+        };
+        std::vector<int> down;
+        for (size_t i = 0; i < c.down.size(); ++i) {
+            chord(kVkSubtract);
+            down.push_back(browser.zoom());
+        }
+        EXPECT_EQ(down, c.down) << c.windowClass;
+        chord(kVkAdd);
+        EXPECT_EQ(browser.zoom(), c.down[c.down.size() - 3]) << c.windowClass;
+        chord(kVkKey0);
+        EXPECT_EQ(browser.zoom(), 100) << c.windowClass;
+    }
+}
+
+TEST(BrowserZoom, TheDisplayScaleTimesTheZoomDrawsPixelForPixelOnlyWhenItIsOne) {
+    struct Case {
+        int dpi;
+        fake::BrowserKind kind;
+        int presses;
+        Size drawn;  // the content a 848 x 600 page shows
+        bool exact;
+        Point click;  // where a click at page point (400, 300) reaches the content
+    } cases[] = {
+        {96, fake::BrowserKind::Chrome, 0, {848, 600}, true, {400, 300}},
+        {120, fake::BrowserKind::Chrome, 0, {679, 480}, false, {320, 240}},
+        {120, fake::BrowserKind::Chrome, 2, {848, 600}, true, {400, 300}},
+        {144, fake::BrowserKind::Chrome, 4, {848, 600}, true, {400, 300}},
+        {192, fake::BrowserKind::Chrome, 5, {848, 600}, true, {400, 300}},
+        // Firefox's 67 % x 1.5 = 1.005
+        {144, fake::BrowserKind::Firefox, 3, {844, 598}, false, {398, 298}},
+        {192, fake::BrowserKind::Firefox, 4, {848, 600}, true, {400, 300}},
+    };
+    for (const Case& c : cases) {
+        Desktop desktop{1280, 1024};
+        desktop.setDisplayDpi(c.dpi);
+        StripePage page;
+        Browser browser{desktop, page, Point{0, 0}, Size{848, 600}, "Turbo 21", {}, c.kind};
+        desktop.setForegroundWindow(browser.window());
+        for (int i = 0; i < c.presses; ++i) {
+            desktop.sendKey(KeyEvent{kVkControl, 0, 0});
+            desktop.sendKey(KeyEvent{kVkSubtract, 0, 0});
+            desktop.sendKey(KeyEvent{kVkSubtract, 0, kKeyUp});
+            desktop.sendKey(KeyEvent{kVkControl, 0, kKeyUp});
+        }
+        const Bitmap screen = desktop.screenImage(Rect{0, 0, 1280, 1024});
+        const std::string what = std::to_string(c.dpi) + " dpi, " + std::to_string(c.presses);
+        EXPECT_EQ(page.drawnSize, c.drawn) << what;
+        const Point at{8, 85};  // the page's top-left corner
+        bool same = true, blended = false;
+        for (int x = 0; x < 848; ++x) {
+            const ColorRef shown = screen.pixel(at.x + x, at.y + 10);
+            same = same && shown == StripePage::stripe(x);
+            bool anyStripe = false;
+            for (int s = 0; s < 900; s += 10)
+                anyStripe = anyStripe || shown == StripePage::stripe(s);
+            blended = blended || !anyStripe;
+        }
+        EXPECT_EQ(same, c.exact) << what;
+        EXPECT_EQ(blended, !c.exact) << what << ": resampled smoothly, not to the nearest pixel";
+        // A click reaches the content at the page scale.
+        desktop.setCursorPos({at.x + 400, at.y + 300});
+        desktop.sendMouse(MouseEvent{0, 0, 0, kMouseLeftDown});
+        ASSERT_FALSE(page.clicks.empty()) << what;
+        EXPECT_EQ(page.clicks.back(), c.click) << what;
+    }
 }
 
 TEST_F(BrowserTest, KeysReachOnlyTheForegroundBrowser) {

@@ -1,13 +1,16 @@
 // The screen reader against the simulator's truth: every picture of the documented screens and
 // frames of seeded games at several page sizes and window places read exactly as the simulator
 // says (screen, origin, state text, hand, board, bonus board, count of 21s); the second places,
-// the re-centred buttons and the element pictures.
+// the re-centred buttons and the element pictures; the browsers on scaled displays, zoomed to one
+// device pixel per page pixel.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
+#include "app/game_screen_adapter.h"
+#include "app/scaling_status.h"
 #include "imaging/capture.h"
 #include "inspection.h"
 #include "lib/png/png_file.h"
@@ -174,6 +177,84 @@ void readFrame(ScreenWorld& w, SimBrowser& b, const std::string& what) {
     }
     ASSERT_TRUE(w.locate(t.screen)) << what;
     expectReadAsTruth(w, t, b.toWindow({0, 0}), what);
+}
+
+// The key events of `chords` Ctrl chords, one after the other.
+std::vector<KeyEvent> controlChords(std::initializer_list<uint16_t> keys, int repeatLast = 1) {
+    std::vector<KeyEvent> out;
+    const auto chord = [&](uint16_t key) {
+        out.insert(out.end(), {KeyEvent{kVkControl, 0, 0}, KeyEvent{key, 0, 0},
+                               KeyEvent{key, 0, kKeyUp}, KeyEvent{kVkControl, 0, kKeyUp}});
+    };
+    for (uint16_t key : keys)
+        chord(key);
+    for (int i = 1; i < repeatLast; ++i)
+        chord(*(keys.end() - 1));
+    return out;
+}
+
+TEST(ScaledDisplay, EachBrowserIsZoomedToOneDevicePixelPerPagePixelOrTheStatusSaysWhy) {
+    using fake::BrowserKind;
+    struct Case {
+        int dpi;
+        BrowserKind browser;
+        int zoomOutPresses;  // -1: the reset alone, and no game can be read
+        int zoomAfter;       // percent
+        const char* status;
+    } cases[] = {
+        {96, BrowserKind::Chrome, 0, 100, ""},
+        {96, BrowserKind::Firefox, 0, 100, ""},
+        {96, BrowserKind::InternetExplorer, 0, 100, ""},
+        {120, BrowserKind::Chrome, 2, 80, ""},
+        {120, BrowserKind::Firefox, 2, 80, ""},
+        {120, BrowserKind::InternetExplorer, -1, 100,
+         "Display scaling 125 %: open the game in Chrome or set it to 100 %"},
+        {144, BrowserKind::Chrome, 4, 67, ""},
+        {144, BrowserKind::Firefox, -1, 100,
+         "Display scaling 150 %: in Firefox's about:config set layout.css.devPixelsPerPx to 1"},
+        {144, BrowserKind::InternetExplorer, -1, 100,
+         "Display scaling 150 %: open the game in Chrome or set it to 100 %"},
+        {168, BrowserKind::Chrome, -1, 100,
+         "Display scaling 175 %: set it to 100, 125, 150 or 200 %"},
+        {168, BrowserKind::Firefox, -1, 100,
+         "Display scaling 175 %: set it to 100, 125, 150 or 200 %"},
+        {168, BrowserKind::InternetExplorer, -1, 100,
+         "Display scaling 175 %: set it to 100, 125, 150 or 200 %"},
+        {192, BrowserKind::Chrome, 5, 50, ""},
+        {192, BrowserKind::Firefox, 4, 50, ""},
+        {192, BrowserKind::InternetExplorer, -1, 100,
+         "Display scaling 200 %: open the game in Chrome or set it to 100 %"},
+    };
+    for (const Case& c : cases) {
+        const std::string what =
+            std::to_string(c.dpi) + " dpi, browser " + std::to_string(static_cast<int>(c.browser));
+        ScreenWorld w;
+        w.desktop.setDisplayDpi(c.dpi);
+        SimBrowser b(w.desktop, sim::quietOptions(5), {100, 50}, kGamePageSize, c.browser);
+        ASSERT_TRUE(sim::startGame(b.sim())) << what;
+        w.desktop.setForegroundWindow(b.browser.window());
+        w.screen.findGame();  // the window is new: the clock starts
+        w.desktop.sleep(kZoomResetDelayMs);
+        w.desktop.clearInjectedEvents();
+        w.screen.findGame();
+        std::vector<KeyEvent> keys;
+        for (const auto& e : w.desktop.injectedEvents())
+            if (e.isKey) keys.push_back(e.key);
+        EXPECT_EQ(keys, c.zoomOutPresses > 0
+                            ? controlChords({kVkKey0, kVkSubtract}, c.zoomOutPresses)
+                            : controlChords({kVkKey0}))
+            << what;
+        EXPECT_EQ(b.browser.zoom(), c.zoomAfter) << what;
+        const GameScreenAdapter adapter(w.screen);
+        EXPECT_EQ(displayScalingStatus(adapter.displayScaling(), true), c.status) << what;
+        if (c.zoomOutPresses < 0) {
+            for (int i = 0; i < 8; ++i)
+                EXPECT_FALSE(w.screen.findGame()) << what << ": the page is drawn larger";
+            continue;
+        }
+        ASSERT_TRUE(w.locate(SCREEN_PLAY)) << what;
+        expectReadAsTruth(w, b.sim().truth(), b.toWindow({0, 0}), what);
+    }
 }
 
 TEST(Golden, SeededGamesReadAsTheTruthAtSeveralPageSizesAndPlaces) {

@@ -63,11 +63,12 @@ struct ScreenWorld {
     }
 };
 
-// The simulator in a Chrome-like browser on the desktop.
+// The simulator in a browser on the desktop (Chrome unless told).
 struct SimBrowser {
     SimBrowser(fake::Desktop& desktop, sim::SimOptions options, Point at = {100, 50},
-               Size page = kGamePageSize)
-        : page_(options, page), browser(desktop, page_, at, page, "Turbo 21 - Pogo Games") {}
+               Size page = kGamePageSize, fake::BrowserKind kind = fake::BrowserKind::Chrome)
+        : page_(options, page),
+          browser(desktop, page_, at, page, "Turbo 21 - Pogo Games", {}, kind) {}
     sim::Simulator& sim() { return page_.simulator(); }
     sim::SimPage& page() { return page_; }
     // Window coordinates of a page point.

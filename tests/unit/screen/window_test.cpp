@@ -274,13 +274,34 @@ TEST(BrowserPreparation, SizingGivesUpAfterThreeAttemptsOnOneWindow) {
     EXPECT_LE(resizes, kMaxSizingAttempts);
 }
 
-TEST(Display, ScalingOtherThan100PercentIsReported) {
-    ScreenWorld w;
-    EXPECT_FALSE(w.screen.displayScalingNot100());
-    w.desktop.setDisplayDpi(120);
-    EXPECT_TRUE(w.screen.displayScalingNot100());
-    w.desktop.setDisplayDpi(144);
-    EXPECT_TRUE(w.screen.displayScalingNot100());
+TEST(Display, TheZoomOutStepsByBrowserAndResolution) {
+    struct Case {
+        const char* windowClass;
+        int dpi;
+        PageScaling scaling;
+        int presses;
+    } cases[] = {
+        {"Chrome_WidgetWin_1", 96, PageScaling::Plain, 0},
+        {"Chrome_WidgetWin_1", 120, PageScaling::ZoomedOut, 2},
+        {"Chrome_WidgetWin_1", 144, PageScaling::ZoomedOut, 4},
+        {"Chrome_WidgetWin_1", 168, PageScaling::DisplayCannot, 0},
+        {"Chrome_WidgetWin_1", 192, PageScaling::ZoomedOut, 5},
+        {"MozillaWindowClass", 96, PageScaling::Plain, 0},
+        {"MozillaWindowClass", 120, PageScaling::ZoomedOut, 2},
+        {"MozillaWindowClass", 144, PageScaling::BrowserCannot, 0},
+        {"MozillaWindowClass", 192, PageScaling::ZoomedOut, 4},
+        {"IEFrame", 96, PageScaling::Plain, 0},
+        {"IEFrame", 120, PageScaling::BrowserCannot, 0},
+        {"IEFrame", 144, PageScaling::BrowserCannot, 0},
+        {"IEFrame", 192, PageScaling::BrowserCannot, 0},
+        {"", 144, PageScaling::BrowserCannot, 0},
+        {"", 110, PageScaling::DisplayCannot, 0},
+    };
+    for (const Case& c : cases) {
+        const PageScalingPlan plan = pageScalingPlan(c.windowClass, c.dpi);
+        EXPECT_EQ(plan.scaling, c.scaling) << c.windowClass << " at " << c.dpi;
+        EXPECT_EQ(plan.presses, c.presses) << c.windowClass << " at " << c.dpi;
+    }
 }
 
 }  // namespace
