@@ -1,5 +1,6 @@
 #include "play_world.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -157,8 +158,17 @@ class CheckedScreen : public GameScreenAdapter {
     bool performMoves(const MoveList& moves) override {
         world_.pageClock_->catchUp();
         world_.collectEvents();
+        // A drop or discard decided on cards the board does not show is a wrong card acted on
+        // only when a click of the list lands: the performer clicks nothing while the user
+        // holds the mouse button, or once the page has moved since the reading.
+        const bool wrongCards =
+            std::any_of(
+                moves.begin(), moves.end(),
+                [](int m) { return m == kMoveDropCard || m == index(Element::DiscardBar); }) &&
+            !thoughtIsTheBoard();
+        const std::string decided = wrongCards ? decisionText() : std::string();
+        const long clicksBefore = checks.clicks;
         for (int m : moves) {
-            if (m == kMoveDropCard || m == index(Element::DiscardBar)) checkDecision();
             if (m != kMoveDropCard) continue;
             ++checks.drops;
             const Point p = world_.engine_.resultPoint();
@@ -173,6 +183,10 @@ class CheckedScreen : public GameScreenAdapter {
         const bool result = GameScreenAdapter::performMoves(moves);
         world_.collectEvents();
         world_.expectedColumns_.clear();
+        if (wrongCards && checks.clicks > clicksBefore) {
+            ++checks.wrongDecisions;
+            note(decided);
+        }
         if (!world_.userHolding_ &&
             (world_.desktop_.isDown(kVkLButton) || world_.desktop_.isDown(kVkRButton)))
             checks.buttonLeftDown = true;
@@ -186,15 +200,17 @@ class CheckedScreen : public GameScreenAdapter {
     Checks checks;
 
   private:
-    // A drop or a discard decided on a position whose cards the board does not show.
-    void checkDecision() {
+    // Whether the engine's last decision was made on the cards the board shows now (off the
+    // play screen there is nothing to hold it to).
+    bool thoughtIsTheBoard() const {
         const sim::GroundTruth truth = world_.sim().truth();
-        if (truth.screen != SCREEN_PLAY) return;
-        const mainType& thought = world_.engine_.thoughtPosition();
-        if (sameCards(thought, truth.position, truth.bonus)) return;
-        ++checks.wrongDecisions;
-        note("decided at " + std::to_string(world_.desktop_.tickCount()) + " on " +
-             describe(thought) + " vs " + describe(truth.position));
+        return truth.screen != SCREEN_PLAY ||
+               sameCards(world_.engine_.thoughtPosition(), truth.position, truth.bonus);
+    }
+    std::string decisionText() const {
+        return "acted at " + std::to_string(world_.desktop_.tickCount()) + " on " +
+               describe(world_.engine_.thoughtPosition()) + " vs " +
+               describe(world_.sim().truth().position);
     }
 
     // Compares the reading with the truth; false when it cannot be (nothing or only part of

@@ -51,18 +51,20 @@ uint32_t positionSeed(uint32_t seed, int game, int unseen);
 
 // What the checks found.
 struct Checks {
-    long readings = 0;        // readings with the game located, compared with the truth
-    long misreads = 0;        // of those, readings that differ from the truth
-    long unlocated = 0;       // readings without the game located (covered, zoomed, moved ...)
-    long searching = 0;       // readings of the page alone while the anchor search goes round
-    long cut = 0;             // readings while the page area is too small for the whole game
-    long covered = 0;         // readings while another window lies over part of the page
-    long clicks = 0;          // clicks the simulator logged
-    long wrongClicks = 0;     // on nothing, on something that did not react, on another column
-    long drops = 0;           // card drops the performer was asked for
-    long unsure = 0;          // readings that contradict the game (whether or not acted on)
-    long wrongDecisions = 0;  // drops and discards decided on cards the board does not show
-    long userMoves = 0;       // cards the user placed because the assistant stood still
+    long readings = 0;     // readings with the game located, compared with the truth
+    long misreads = 0;     // of those, readings that differ from the truth
+    long unlocated = 0;    // readings without the game located (covered, zoomed, moved ...)
+    long searching = 0;    // readings of the page alone while the anchor search goes round
+    long cut = 0;          // readings while the page area is too small for the whole game
+    long covered = 0;      // readings while another window lies over part of the page
+    long clicks = 0;       // clicks the simulator logged
+    long wrongClicks = 0;  // on nothing, on something that did not react, on another column
+    long drops = 0;        // card drops the performer was asked for
+    long unsure = 0;       // readings that contradict the game (whether or not acted on)
+    // Drops and discards decided on cards the board does not show whose clicks landed: wrong
+    // cards acted on (a list the performer refused is not).
+    long wrongDecisions = 0;
+    long userMoves = 0;  // cards the user placed because the assistant stood still
     bool buttonLeftDown = false;
     std::vector<std::string> notes;  // the first few faults found, for the report
 };

@@ -463,15 +463,16 @@ void PlayLoop::onStepResult() {
     if (engine_.thinking()) return;
     killTimer(IDT_STEP_RESULT);
     // The engine decided on the reading the step took; the card is dropped only where the page
-    // still shows that board at the same place, and on a reading that still agrees with the game
-    // (otherwise the next step reads again and drops it then).
+    // still shows those cards at the same place, and on a reading that still agrees with the
+    // game (otherwise the next step reads again and decides afresh).
     const std::string text = screen_.readScreenState();
     const std::vector<Contradiction> found = engine_.checkReading(text);
     if (!found.empty()) noteReadingCheck(found);
     if (found.empty() && validPoint(engine_.resultPoint())) {
         cornerWatch();
         if (flags_.autoPlayOn && dropStillFits(text, screen_.screenNumber()) &&
-            screen_.origin() == state_.stepOrigin)
+            screen_.origin() == state_.stepOrigin &&
+            samePosition(engine_.thoughtPosition(), inputs_.currentPosition))
             screen_.performMoves({kMoveDropCard});
         if (flags_.playOneHint && flags_.autoPlayOn) toggleAutoPlay();
     }

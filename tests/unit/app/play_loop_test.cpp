@@ -280,6 +280,25 @@ TEST(PlayLoopToggle, TheCardIsDroppedOnlyWhereTheStepResultStillShowsItsBoard) {
     }
 }
 
+TEST(PlayLoopToggle, ACardDecidedOnCardsThePageNoLongerShowsIsNotDropped) {
+    // The user plays the hand card while the engine thinks about it: the next card is in hand
+    // when the run ends, and the drop worked out for the old one would put the new one there.
+    LoopWorld w;
+    w.loop.startUp();
+    w.loop.toggleAutoPlay();
+    w.desktop.runFor(510);
+    ASSERT_TRUE(w.engine.thinking());
+    w.setHand('9');
+    w.desktop.runFor(300);
+    ASSERT_FALSE(w.engine.thinking());
+    EXPECT_EQ(w.screen.playedCount(kMoveDropCard), 0);
+    EXPECT_TRUE(w.loop.state().readyForStep);
+    // The next step decides on the card in hand now, and drops it.
+    w.desktop.runFor(2000);
+    EXPECT_GE(w.screen.playedCount(kMoveDropCard), 1);
+    EXPECT_EQ(w.engine.thoughtPosition().hand.at(0).rank, '9');
+}
+
 // --- hints ---
 
 TEST(PlayLoopHints, ShowHintWaitsForTheRunAndShowsTheDrop) {
