@@ -130,14 +130,17 @@ class Tour {
         shoot("title", &sim::kStartButton);
         click(sim::kStartButton);
         settle(100);
-        if (!twin_.truth().shows(Element::LobbyBar)) return fail("the lobby shows no long bar");
+        if (!twin_.truth().shows(Element::LobbyBar))
+            return fail("the lobby shows no long bar: stage " +
+                        std::to_string(static_cast<int>(twin_.stage())) + " " +
+                        twin_.truth().stateText);
         shootWithLit("lobby", sim::kJoinBar);
         click(sim::kJoinBar);
         settle(twin_.options().lobbyLoadMs + 100);
         if (!expect(Stage::PlayIdle)) return false;
         shootWithLit("play", sim::kPlayButton);
         while (!complete() && !failed()) {
-            if (games_ == maxGames) return fail("the tour did not see every screen");
+            if (games_ == maxGames) return fail("the tour did not see every screen: " + missing());
             playOneGame();
         }
         return !failed();
@@ -165,14 +168,19 @@ class Tour {
                 message_ = true;
             }
             dismissPopups();
-            if (twin_.game().hand() && worthAPicture()) shoot("board", nullptr, true);
+            if (twin_.stage() != Stage::Playing) break;
+            if (!twin_.game().hand()) {
+                // The finished board shows for a moment.
+                settle(100);
+                continue;
+            }
+            if (worthAPicture()) shoot("board", nullptr, true);
             const int column = sim::chooseColumn(twin_.game());
             if (column < 0)
                 click(sim::kDiscardBar);
             else
                 click(boardSlot(column, 0).rank);
             settle(twin_.options().dealMs + 100);
-            if (twin_.stage() != Stage::Playing) settle(twin_.options().finishMs + 100);
         }
         if (twin_.stage() == Stage::Bonus) {
             if (!bonus_) shoot("bonus", nullptr, true);
@@ -220,6 +228,20 @@ class Tour {
     bool complete() const {
         return tip_ && message_ && bonus_ && back_ && continue_ && lobbyStar_ && page_ &&
                seenInHand_.size() == 13 && seenOnBoard_.size() == 13 && seenDigits_.size() == 10;
+    }
+
+    std::string missing() const {
+        std::string m;
+        const std::pair<bool, const char*> screens[] = {
+            {tip_, "tip"},           {message_, "message"},        {bonus_, "bonus"},
+            {back_, "back-to-game"}, {continue_, "continue-game"}, {lobbyStar_, "lobby-star"},
+            {page_, "page"}};
+        for (const auto& [seen, name] : screens)
+            if (!seen) m += std::string(name) + " ";
+        m += std::to_string(seenInHand_.size()) + " ranks in hand, " +
+             std::to_string(seenOnBoard_.size()) + " on the board, " +
+             std::to_string(seenDigits_.size()) + " digits";
+        return m;
     }
 
     bool worthAPicture() const {
@@ -274,7 +296,9 @@ class Tour {
         if (truth.shows(Element::Ok)) click(sim::kOkFirst);
         if (truth.shows(Element::OkSecondPlace)) click(sim::kOkSecond);
         if (twin_.truth().shows(Element::SmallBar)) click(sim::kTipCloseBar);
-        if (!truth.stateText.empty()) settle(100);
+        if (truth.shows(Element::Ok) || truth.shows(Element::OkSecondPlace) ||
+            truth.shows(Element::SmallBar))
+            settle(100);
     }
 
     // Time passes for both; then the window's log must hold the twin's events.
@@ -436,11 +460,14 @@ class Tour {
 uint32_t shortestTourSeed() {
     uint32_t best = 0;
     size_t bestCost = SIZE_MAX;
-    for (uint32_t seed = 1; seed <= 60; ++seed) {
+    // Seeds far apart: the C runtime's sequence starts alike for small seeds.
+    for (uint32_t seed = 104729; seed <= 104729u * 60; seed += 104729) {
         Tour tour(seed, nullptr);
         if (!tour.run(12)) continue;
         const size_t cost = tour.shots().size() * 6 + static_cast<size_t>(tour.games()) * 12;
         if (cost < bestCost) {
+            std::printf("seed %u: %zu pictures in %d games\n", seed, tour.shots().size(),
+                        tour.games());
             bestCost = cost;
             best = seed;
         }
@@ -557,6 +584,7 @@ TEST_F(CalibrateE2eTest, PicturesFromTheMenuCalibrateKivroToAGameItDidNotKnow) {
     Tour tour(seed, &desk);
     const bool toured = tour.run(12);
     ASSERT_TRUE(toured) << tour.failure();
+    std::printf("%zu pictures taken in %d games\n", tour.shots().size(), tour.games());
     sim.stop();
     EXPECT_TRUE(kivro.stop()) << "kivro did not close on WM_CLOSE";
 
