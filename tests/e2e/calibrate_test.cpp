@@ -303,20 +303,27 @@ class Tour {
             settle(twin_.options().dealMs + 100);
     }
 
-    // Time passes for both; then the window's log must hold the twin's events.
+    // Time passes for both; then the window's log must hold the twin's events. The window's
+    // clock runs on while the test works, so its timed changes (a finished board giving way,
+    // a transition ending) may come first: the twin's clock then catches up.
     void settle(int ms) {
         if (failed()) return;
         twin_.advance(ms);
         if (!desk_) return;
         waitFor([] { return false; }, static_cast<DWORD>(ms + 150));
-        const size_t want = twin_.events().size();
         std::vector<std::string> lines;
+        int caughtUp = 0;
         waitFor(
             [&] {
                 lines = logLines(desk_->logPath);
-                return lines.size() >= want;
+                while (lines.size() > twin_.events().size() && caughtUp < 5000) {
+                    twin_.advance(50);
+                    caughtUp += 50;
+                }
+                return lines.size() == twin_.events().size();
             },
             5000);
+        const size_t want = twin_.events().size();
         if (lines.size() != want) {
             fail("the window logged " + std::to_string(lines.size()) + " events, its twin " +
                  std::to_string(want) + (lines.empty() ? "" : "; last: " + lines.back()));
