@@ -628,8 +628,13 @@ TEST_F(CalibrateE2eTest, PicturesFromTheMenuCalibrateKivroToAGameItDidNotKnow) {
         << "status: " << window.pane(0);
     ASSERT_TRUE(window.clickButton(kAutoPlay));
     EXPECT_TRUE(waitFor([&] { return window.query(kQueryAutoPlayOn) == "1"; }, 5000));
+    // One whole game, and the screens after it up to the next game's first cards: kivro counts
+    // a game on its results.
     ASSERT_TRUE(waitFor([&] { return log.update().gamesEnded >= 1; }, 15 * 60000))
         << "cards placed: " << log.truth().cardsPlaced << ", status: " << window.pane(0);
+    const int placedAtEnd = log.truth().cardsPlaced;
+    ASSERT_TRUE(waitFor([&] { return log.update().cardsPlaced > placedAtEnd + 2; }, 3 * 60000))
+        << "status: " << window.pane(0);
     PostMessageA(window.handle(), WM_COMMAND, MAKEWPARAM(kAutoPlay, BN_CLICKED),
                  reinterpret_cast<LPARAM>(window.button(kAutoPlay)));
     EXPECT_TRUE(waitFor([&] { return window.query(kQueryAutoPlayOn) == "0"; }, 5000));
