@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -405,6 +406,9 @@ class Tour {
         if (desk_) {
             mouseAway();
             name = savePicture([&] {
+                // The page shows for 1.2 s after NEXT; the picture comes a second after the
+                // countdown's last second shows: NEXT 0.4 s into it leaves room either side.
+                waitFor([] { return false; }, 400);
                 injectClick(screenPoint(next));
                 mouseAway();
             });
@@ -526,6 +530,10 @@ class CalibrateE2eTest : public ::testing::Test {
         }
         sim.stop();
         EXPECT_FALSE(leftButtonDown()) << "a mouse button was left down";
+        // The pictures stay for a look after a failure.
+        std::error_code ignored;
+        if (!folder.empty() && !HasFailure()) std::filesystem::remove_all(folder, ignored);
+        if (HasFailure()) std::printf("pictures, answers and logs: %s\n", folder.c_str());
     }
 
     void startKivro() {
