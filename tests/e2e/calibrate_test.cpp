@@ -92,8 +92,8 @@ struct Shot {
 };
 
 // The user's tour of the game: the simulator's window driven through every screen the
-// calibration needs, a picture of each. Without a window (`live` false) it plays the same tour
-// on the twin alone: how long a seed's tour is, before the window is opened with it.
+// calibration needs, a picture of each. Without a desk it plays the same tour on the twin alone:
+// how long a seed's tour is, before the window is opened with it.
 class Tour {
   public:
     struct Desk {
@@ -133,10 +133,7 @@ class Tour {
         shoot("title", &sim::kStartButton);
         click(sim::kStartButton);
         settle(100);
-        if (!twin_.truth().shows(Element::LobbyBar))
-            return fail("the lobby shows no long bar: stage " +
-                        std::to_string(static_cast<int>(twin_.stage())) + " " +
-                        twin_.truth().stateText);
+        if (!twin_.truth().shows(Element::LobbyBar)) return fail("the lobby shows no long bar");
         shootWithLit("lobby", sim::kJoinBar);
         click(sim::kJoinBar);
         settle(twin_.options().lobbyLoadMs + 100);
@@ -479,8 +476,6 @@ uint32_t shortestTourSeed() {
         if (!tour.run(12)) continue;
         const size_t cost = tour.shots().size() * 6 + static_cast<size_t>(tour.games()) * 12;
         if (cost < bestCost) {
-            std::printf("seed %u: %zu pictures in %d games\n", seed, tour.shots().size(),
-                        tour.games());
             bestCost = cost;
             best = seed;
         }
@@ -605,7 +600,8 @@ TEST_F(CalibrateE2eTest, PicturesFromTheMenuCalibrateKivroToAGameItDidNotKnow) {
     Tour tour(seed, &desk);
     const bool toured = tour.run(12);
     ASSERT_TRUE(toured) << tour.failure();
-    std::printf("%zu pictures taken in %d games\n", tour.shots().size(), tour.games());
+    std::printf("seed %u: %zu pictures taken in %d games\n", seed, tour.shots().size(),
+                tour.games());
     sim.stop();
     EXPECT_TRUE(kivro.stop()) << "kivro did not close on WM_CLOSE";
 
