@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
             r.bottom >= shot.height())
             return fail("the rectangle does not lie inside the picture");
         const ColorRef ink = static_cast<ColorRef>(n[4]);
-        const std::vector<Bitmap> glyphs = templategen::cutGlyphs(shot, r, ink, n[5]);
+        const std::vector<Bitmap> glyphs =
+            cutGlyphs(shot, r, ink, templategen::paperFor(ink), n[5]);
         if (argc == 11) {
             if (!numbers(9, {"font"}, 1, 1'000'000)) return 2;
             const std::string characters = argv[10];

@@ -205,49 +205,6 @@ ColorRef paperFor(ColorRef ink) {
     return ink == rgb(255, 255, 255) ? rgb(0, 0, 0) : rgb(255, 255, 255);
 }
 
-std::vector<Bitmap> cutGlyphs(const Bitmap& picture, const Rect& rect, ColorRef ink,
-                              int tolerance) {
-    std::vector<Bitmap> glyphs;
-    const Bitmap region = cropBitmap(picture, rect.left, rect.top, rect.right, rect.bottom);
-    Bitmap two;
-    const ColorRef paper = paperFor(ink);
-    isolateColor(region, ink, paper, two, tolerance);
-    const int w = two.width(), h = two.height();
-    auto inked = [&](int x) {
-        for (int y = 0; y < h; ++y)
-            if (two.pixel(x, y) == ink) return true;
-        return false;
-    };
-    int from = 0;
-    while (true) {
-        // The reader's cut: a blank column before the glyph, the first blank column after it.
-        int s = -1;
-        bool blankSeen = false;
-        for (int x = std::max(0, from); x < w; ++x) {
-            if (!inked(x)) {
-                blankSeen = true;
-            } else if (blankSeen) {
-                s = x - 1;
-                break;
-            }
-        }
-        if (s < 0) break;
-        int e = -1;
-        for (int x = s + 1; x < w; ++x)
-            if (!inked(x)) {
-                e = x;
-                break;
-            }
-        if (e < 0) break;
-        Point top, bottom;
-        findColorPixel(two, ink, top, s, 0, e, h - 1, 1, 0, false, 0);
-        findColorPixel(two, ink, bottom, s, 0, e, h - 1, 1, 1, false, 0);
-        glyphs.push_back(cropBitmap(two, s, top.y, e, bottom.y));
-        from = e;
-    }
-    return glyphs;
-}
-
 namespace {
 
 // Glyph descriptions per character, each distinct description once, in the order first cut.
@@ -255,7 +212,7 @@ class GlyphCollector {
   public:
     void add(const Bitmap& picture, const Rect& rect, ColorRef ink, int tolerance,
              const std::string& characters) {
-        const std::vector<Bitmap> glyphs = cutGlyphs(picture, rect, ink, tolerance);
+        const std::vector<Bitmap> glyphs = cutGlyphs(picture, rect, ink, paperFor(ink), tolerance);
         if (glyphs.size() != characters.size()) return;  // not a clean reading: leave it
         for (size_t i = 0; i < glyphs.size(); ++i) {
             std::vector<int32_t> d = describeGlyph(glyphs[i], paperFor(ink));

@@ -28,9 +28,6 @@ std::map<TemplateId, Bitmap> cutGameTemplates();
 
 // The paper colour a reading of `ink` uses: white, or black for white ink.
 ColorRef paperFor(ColorRef ink);
-// The glyphs the text reader cuts from a rectangle of a picture (ink within `tolerance` of
-// `ink`, everything else paper), each with its blank border columns, in reading order.
-std::vector<Bitmap> cutGlyphs(const Bitmap& picture, const Rect& rect, ColorRef ink, int tolerance);
 
 // The glyph table of the four fonts, from glyphs cut out of pictures of simulated games.
 // Empty, with what is missing in `missing`, when the pictures did not show every glyph.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "imaging/capture.h"
+#include "imaging/matching.h"
+
 namespace kivro {
 
 char glyphCodeToChar(int32_t code) {
@@ -104,6 +107,51 @@ std::vector<int32_t> replaceFontSections(std::span<const int32_t> base,
         if (!inBase && firstOf(s->fontId) == s) append(replacements, *s);
     }
     return out;
+}
+
+std::vector<Bitmap> cutGlyphs(const Bitmap& picture, const Rect& rect, ColorRef ink, ColorRef paper,
+                              int tolerance) {
+    std::vector<Bitmap> glyphs;
+    if (rect.left < 0 || rect.top < 0 || rect.right >= picture.width() ||
+        rect.bottom >= picture.height())
+        return glyphs;
+    const Bitmap region = cropBitmap(picture, rect.left, rect.top, rect.right, rect.bottom);
+    Bitmap two;
+    isolateColor(region, ink, paper, two, tolerance);
+    const int w = two.width(), h = two.height();
+    auto inked = [&](int x) {
+        for (int y = 0; y < h; ++y)
+            if (two.pixel(x, y) == ink) return true;
+        return false;
+    };
+    int from = 0;
+    while (true) {
+        // The reader's cut: a blank column before the glyph, the first blank column after it.
+        int s = -1;
+        bool blankSeen = false;
+        for (int x = std::max(0, from); x < w; ++x) {
+            if (!inked(x)) {
+                blankSeen = true;
+            } else if (blankSeen) {
+                s = x - 1;
+                break;
+            }
+        }
+        if (s < 0) break;
+        int e = -1;
+        for (int x = s + 1; x < w; ++x)
+            if (!inked(x)) {
+                e = x;
+                break;
+            }
+        if (e < 0) break;
+        Point top, bottom;
+        findColorPixel(two, ink, top, s, 0, e, h - 1, 1, 0, false, 0);
+        findColorPixel(two, ink, bottom, s, 0, e, h - 1, 1, 1, false, 0);
+        glyphs.push_back(cropBitmap(two, s, top.y, e, bottom.y));
+        from = e;
+    }
+    return glyphs;
 }
 
 bool checkGlyphTable(std::span<const int32_t> table, std::string* problem) {

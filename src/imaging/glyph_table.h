@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/bitmap.h"
+#include "base/geometry.h"
 
 namespace kivro {
 
@@ -65,6 +66,13 @@ std::optional<size_t> findFontSection(std::span<const int32_t> table, int32_t fo
 // counts with its first section, as a reading takes it. Both tables pass checkGlyphTable.
 std::vector<int32_t> replaceFontSections(std::span<const int32_t> base,
                                          std::span<const int32_t> replacements);
+
+// The glyphs the text reader cuts from a rectangle of a picture (ink within `tolerance` of
+// `ink`, everything else `paper`): a glyph starts after a blank column and ends at the next one,
+// and is cut to its inked rows with one blank column on each side; in reading order. None for a
+// rectangle not wholly inside the picture.
+std::vector<Bitmap> cutGlyphs(const Bitmap& picture, const Rect& rect, ColorRef ink, ColorRef paper,
+                              int tolerance);
 
 // Builds a table section by section, e.g. from glyph images cut out of pictures of the game.
 class GlyphTableBuilder {

@@ -189,53 +189,6 @@ std::optional<Point> bestCorrelation(const Bitmap& picture, const Bitmap& templ,
     return at;
 }
 
-// The reader's glyph cut (TextRecog): ink within `tolerance` of `ink`, everything else paper;
-// a glyph starts after a blank column and ends at the next one; each glyph is cut to its inked
-// rows with one blank column on each side.
-std::vector<Bitmap> cutGlyphs(const Bitmap& picture, const Rect& rect, ColorRef ink,
-                              int tolerance) {
-    std::vector<Bitmap> glyphs;
-    if (rect.left < 0 || rect.top < 0 || rect.right >= picture.width() ||
-        rect.bottom >= picture.height())
-        return glyphs;
-    const Bitmap region = cropBitmap(picture, rect.left, rect.top, rect.right, rect.bottom);
-    Bitmap two;
-    isolateColor(region, ink, kCardPaper, two, tolerance);
-    const int w = two.width(), h = two.height();
-    auto inked = [&](int x) {
-        for (int y = 0; y < h; ++y)
-            if (two.pixel(x, y) == ink) return true;
-        return false;
-    };
-    int from = 0;
-    while (true) {
-        int s = -1;
-        bool blankSeen = false;
-        for (int x = std::max(0, from); x < w; ++x) {
-            if (!inked(x)) {
-                blankSeen = true;
-            } else if (blankSeen) {
-                s = x - 1;
-                break;
-            }
-        }
-        if (s < 0) break;
-        int e = -1;
-        for (int x = s + 1; x < w; ++x)
-            if (!inked(x)) {
-                e = x;
-                break;
-            }
-        if (e < 0) break;
-        Point top, bottom;
-        findColorPixel(two, ink, top, s, 0, e, h - 1, 1, 0, false, 0);
-        findColorPixel(two, ink, bottom, s, 0, e, h - 1, 1, 1, false, 0);
-        glyphs.push_back(cropBitmap(two, s, top.y, e, bottom.y));
-        from = e;
-    }
-    return glyphs;
-}
-
 // The glyphs of one font: every distinct description of each character, and where each
 // character was seen.
 class FontCollector {
@@ -247,7 +200,7 @@ class FontCollector {
     void add(const Bitmap& picture, const Rect& rect, ColorRef ink, int tolerance,
              const std::string& text, const std::string& where, const std::string& place,
              Result& result) {
-        const std::vector<Bitmap> glyphs = cutGlyphs(picture, rect, ink, tolerance);
+        const std::vector<Bitmap> glyphs = cutGlyphs(picture, rect, ink, kCardPaper, tolerance);
         result.cuts.push_back({where.substr(0, where.find(':')), rect, "read " + text});
         if (glyphs.size() != text.size()) {
             result.problems.push_back(where + ": '" + text + "' typed, the picture shows " +
