@@ -3,6 +3,8 @@
 // before the next card is played and leave the reason in the status.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "input/input_primitives.h"
 #include "play_loop_fixture.h"
 
@@ -86,9 +88,10 @@ TEST(StopKey, HeldOnlyWhileAutoPlayRunsAndOnePressStopsBeforeTheNextCard) {
     EXPECT_FALSE(w.flags.autoPlayOn);
 }
 
-TEST(StopKey, PressedDuringAMoveListStopsTheCodesStillToCome) {
-    // The first list played stands for one of three codes, played as the performer plays
-    // them: the hook before each code, a pause that pumps the thread's messages between codes.
+// Auto-play whose first list stands for three codes, played as the performer plays them: the
+// hook before each code, a pause that pumps the thread's messages between codes. `afterFirst`
+// runs once the first code is played. How many codes were played.
+int codesPlayedAround(const std::function<void(LoopWorld&)>& afterFirst) {
     LoopWorld w;
     w.loop.startUp();
     int codes = 0;
@@ -98,14 +101,18 @@ TEST(StopKey, PressedDuringAMoveListStopsTheCodesStillToCome) {
             w.flags.beforeEachCode();
             if (!w.flags.autoPlayOn) break;
             ++codes;
-            if (i == 0) pressCtrlAltH(w.desktop);
+            if (i == 0) afterFirst(w);
             waitPumping(w.desktop, 600);
         }
     };
     w.loop.onCommand(IDC_AUTOPLAY_BTN);
     w.desktop.runFor(2000);
     EXPECT_FALSE(w.flags.autoPlayOn);
-    EXPECT_EQ(codes, 1);
+    return codes;
+}
+
+TEST(StopKey, PressedDuringAMoveListStopsTheCodesStillToCome) {
+    EXPECT_EQ(codesPlayedAround([](LoopWorld& w) { pressCtrlAltH(w.desktop); }), 1);
 }
 
 TEST(StopKey, AChordHeldElsewhereIsSaidOnceAndPlayGoesOn) {
@@ -193,22 +200,7 @@ TEST(StopCorner, OnlyTheCornersOfTheGamesMonitorStop) {
 }
 
 TEST(StopCorner, ThrownBetweenTwoCodesStopsTheRest) {
-    LoopWorld w;
-    w.loop.startUp();
-    int codes = 0;
-    w.screen.onPlay = [&](const MoveList&) {
-        if (codes > 0) return;
-        for (size_t i = 0; i < 3; ++i) {
-            w.flags.beforeEachCode();
-            if (!w.flags.autoPlayOn) break;
-            ++codes;
-            if (i == 0) w.desktop.setCursorPos({1919, 1079});
-        }
-    };
-    w.loop.onCommand(IDC_AUTOPLAY_BTN);
-    w.desktop.runFor(2000);
-    EXPECT_FALSE(w.flags.autoPlayOn);
-    EXPECT_EQ(codes, 1);
+    EXPECT_EQ(codesPlayedAround([](LoopWorld& w) { w.desktop.setCursorPos({1919, 1079}); }), 1);
 }
 
 TEST(StopCorner, TheLoopsOwnCursorMoveIsNoThrowButTheUsersReturnThereIs) {
