@@ -24,6 +24,7 @@
 
 #include "base/random.h"
 #include "desktop_driver.h"
+#include "e2e_support.h"
 #include "resources/resource_ids.h"
 #include "screen/game_layout.h"
 #include "sim/event_log.h"
@@ -38,25 +39,13 @@ using sim::SimOptions;
 using sim::Simulator;
 using sim::Stage;
 
-constexpr int kAutoPlay = 1003;
-constexpr DWORD kStartMs = 30000;
 constexpr int kLook = 2;
-constexpr char kSimTitle[] = "Turbo 21 - Pogo Games";
-constexpr char kSimClass[] = "Chrome_WidgetWin_1";
 constexpr char kSimPageClass[] = "Chrome_RenderWidgetHostHWND";
 
 // Every template a templates folder holds, by resource id.
 constexpr int kTemplateIds[] = {157, 222, 225, 228, 235, 237, 243, 244, 988, 172, 175, 180, 181,
                                 216, 217, 218, 219, 221, 223, 224, 226, 227, 229, 230, 238, 239,
                                 240, 241, 242, 245, 246, 247, 248, 986, 987, 989, 990, 991, 992};
-
-// A new folder for the run: its pictures are numbered from the first free number.
-std::string uniqueFolder(const char* name) {
-    std::string folder = tempFolder() + name + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-                         std::to_string(GetTickCount64());
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
-}
 
 bool fileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;

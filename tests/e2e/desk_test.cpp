@@ -10,29 +10,17 @@
 #include <string>
 
 #include "desktop_driver.h"
+#include "e2e_support.h"
 
 namespace kivro::demo {
 namespace {
 
-constexpr int kAutoPlay = 1003;
 constexpr int kCollapse = 1006;
 constexpr int kProgramOptions = 32771;  // the menu's Options command
-constexpr DWORD kStartMs = 30000;
-constexpr DWORD kFoundMs = 20000;
 // Keep-in-front looks every 500 ms and grants one grace period of 3 s; the rest is the slack of
 // a loaded machine.
 constexpr DWORD kBackInFrontMs = 500 + 3000 + 1500;
-constexpr char kSimTitle[] = "Turbo 21 - Pogo Games";
-constexpr char kSimClass[] = "Chrome_WidgetWin_1";
 constexpr char kOptionsTitle[] = "Program options";
-
-std::string uniqueFolder(const char* name) {
-    static int made = 0;
-    std::string folder = tempFolder() + name + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-                         std::to_string(++made);
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
-}
 
 class DeskTest : public ::testing::Test {
   protected:

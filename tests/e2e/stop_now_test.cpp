@@ -10,23 +10,10 @@
 #include <vector>
 
 #include "desktop_driver.h"
+#include "e2e_support.h"
 
 namespace kivro::demo {
 namespace {
-
-constexpr int kAutoPlay = 1003;
-constexpr DWORD kStartMs = 30000;
-constexpr DWORD kFoundMs = 20000;
-constexpr char kSimTitle[] = "Turbo 21 - Pogo Games";
-constexpr char kSimClass[] = "Chrome_WidgetWin_1";
-
-std::string uniqueFolder(const char* name) {
-    static int made = 0;
-    std::string folder = tempFolder() + name + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-                         std::to_string(++made);
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
-}
 
 // kivro with a fresh settings file and the simulator beside it, auto-play switched on and a few
 // clicks made.
