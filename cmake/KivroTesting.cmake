@@ -38,13 +38,15 @@ target_compile_options(kivro_gtest_pch PRIVATE ${KIVRO_TEST_WARNINGS})
 # sanitizer stage runs.
 add_custom_target(kivro_tests)
 
-# kivro_add_test(NAME SOURCES ... LIBS ... LABELS ...)
+# kivro_add_test(NAME SOURCES ... LIBS ... LABELS ... [DPI N])
 #   Native builds register every test case with CTest; Windows builds register the program once
-#   and run it through the emulator (Wine), with the extra label "wine". The GoogleTest headers
+#   and run it through the emulator (Wine), with the extra label "wine". With DPI, a Windows
+#   program runs in a Wine prefix of its own whose display has N dots per inch
+#   (scripts/at-dpi.sh), with the extra label "dpi". The GoogleTest headers
 #   come precompiled (kivro_gtest_pch). The programs of each label are listed, one a line, in
 #   <build>/test-targets/<label>.txt, so a run of one label can build only what it runs.
 function(kivro_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "DPI" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   add_dependencies(kivro_tests ${name})
   target_link_libraries(${name} PRIVATE kivro_options ${T_LIBS} GTest::gtest GTest::gmock
@@ -55,7 +57,11 @@ function(kivro_add_test name)
     set_property(GLOBAL APPEND PROPERTY KIVRO_TEST_LABELS ${label})
     set_property(GLOBAL APPEND PROPERTY KIVRO_TEST_TARGETS_${label} ${name})
   endforeach()
-  if(WIN32)
+  if(WIN32 AND T_DPI)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/at-dpi.sh ${T_DPI} ${KIVRO_WINE}
+                                  $<TARGET_FILE:${name}> --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS};wine;dpi" TIMEOUT 300)
+  elseif(WIN32)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS};wine" TIMEOUT 300)
   else()
