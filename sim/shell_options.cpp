@@ -56,7 +56,7 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (name != "--seed" && name != "--zoom" && name != "--size" && name != "--log" &&
-            name != "--title" && name != "--look")
+            name != "--title" && name != "--look" && name != "--browser")
             return fail("unknown option '" + args[i] + "'");
         if (!value) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
@@ -70,6 +70,13 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             const auto zoom = number<int>(*value, 25, 500);
             if (!zoom) return fail("--zoom: '" + *value + "' is not a percentage 25..500");
             options.zoomPercent = *zoom;
+        } else if (name == "--browser") {
+            if (*value == "chrome")
+                options.browser = fake::BrowserKind::Chrome;
+            else if (*value == "firefox")
+                options.browser = fake::BrowserKind::Firefox;
+            else
+                return fail("--browser: '" + *value + "' is not chrome or firefox");
         } else if (name == "--size") {
             const auto page = size(*value);
             if (!page) return fail("--size: '" + *value + "' is not WxH within 200x150..4000x3000");
@@ -91,10 +98,11 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
 }
 
 const char* shellUsage() {
-    return "usage: turbo21-sim [--seed N] [--zoom P] [--size WxH] [--log FILE] [--title TEXT]\n"
-           "                   [--look L] [--start-at-play] [--help]\n"
+    return "usage: turbo21-sim [--seed N] [--zoom P] [--browser B] [--size WxH] [--log FILE]\n"
+           "                   [--title TEXT] [--look L] [--start-at-play] [--help]\n"
            "  --seed N         the simulator's seed, 0..4294967295 (default 1)\n"
            "  --zoom P         the page zoom at start, 25..500 percent (default 100)\n"
+           "  --browser B      chrome or firefox: window classes and zoom steps (default chrome)\n"
            "  --size WxH       the page area, 200x150..4000x3000 pixels (default 848x600)\n"
            "  --log FILE       every simulator event to FILE, one line each\n"
            "  --title TEXT     the window title\n"

@@ -3,6 +3,7 @@
 //
 //   --seed N         the simulator's seed (0 .. 4294967295; default 1)
 //   --zoom P         the page zoom at start, in percent (25 .. 500; default 100)
+//   --browser B      chrome or firefox: the window's classes and zoom steps (default chrome)
 //   --size WxH       the page area in pixels (200x150 .. 4000x3000; default 848x600)
 //   --log FILE       write every simulator event to FILE, one line each, as it happens
 //   --title TEXT     the window title (default "Turbo 21 - Pogo Games")
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "base/bitmap.h"
+#include "platform/fake/page_view.h"
 
 namespace kivro::sim {
 
@@ -31,6 +33,7 @@ inline constexpr char kDefaultTitle[] = "Turbo 21 - Pogo Games";
 struct ShellOptions {
     uint32_t seed = 1;
     int zoomPercent = 100;
+    fake::BrowserKind browser = fake::BrowserKind::Chrome;
     Size pageSize{848, 600};
     std::string logPath;  // empty: no log
     std::string title = kDefaultTitle;

@@ -124,6 +124,10 @@ void Simulator::setZoomPercent(int percent) {
     note(SimEventKind::ZoomChanged, -1, zoom_);
 }
 
+void Simulator::noteBrowserZoom(int percent) {
+    note(SimEventKind::ZoomChanged, -1, percent);
+}
+
 void Simulator::keyDown(int key, bool ctrl) {
     if (!ctrl) return;
     if (key == kKeyZero || key == kKeyNumpadZero) {

@@ -173,6 +173,9 @@ class Simulator {
     void setPageSize(Size size) { pageSize_ = size; }
     int zoomPercent() const { return zoom_; }
     void setZoomPercent(int percent);
+    // The browser showing the page zoomed it to `percent` by itself (the page keeps its own zoom):
+    // logged as the page's own zoom changes are.
+    void noteBrowserZoom(int percent);
     // The page area as the browser shows it, pageSize() pixels.
     Bitmap render() const;
     void render(Bitmap& out) const;

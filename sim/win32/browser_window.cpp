@@ -54,19 +54,30 @@ Window* windowOf(HWND hwnd, UINT message, LPARAM lParam) {
 
 }  // namespace
 
-BrowserWindow::BrowserWindow(SimPage& page, EventLogFile& log) : content_(page), log_(log) {}
+BrowserClasses browserClasses(fake::BrowserKind kind) {
+    if (kind == fake::BrowserKind::Firefox)
+        return {"MozillaWindowClass", "MozillaCompositorWindowClass"};
+    return {"Chrome_WidgetWin_1", "Chrome_RenderWidgetHostHWND"};
+}
+
+BrowserWindow::BrowserWindow(SimPage& page, EventLogFile& log, fake::BrowserKind kind)
+    : content_(page), log_(log), view_(kind) {}
 
 BrowserWindow::~BrowserWindow() {
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
 }
 
 bool BrowserWindow::create(const std::string& title, Size pageSize, int showCommand) {
-    if (!registerClass(kBrowserWindowClass, frameProc) ||
-        !registerClass(kBrowserPageClass, pageProc))
+    const BrowserClasses classes = browserClasses(view_.kind());
+    if (!registerClass(classes.window, frameProc) || !registerClass(classes.page, pageProc))
         return false;
+    {
+        const win32::ScopedGetDC screen(nullptr);
+        if (screen.get()) dpi_ = std::max(1, GetDeviceCaps(screen.get(), LOGPIXELSX));
+    }
     RECT outer{0, 0, pageSize.width, pageSize.height + kToolbarHeight};
     AdjustWindowRectEx(&outer, kFrameStyle, FALSE, 0);
-    window_ = CreateWindowExA(0, kBrowserWindowClass, title.c_str(), kFrameStyle, CW_USEDEFAULT,
+    window_ = CreateWindowExA(0, classes.window, title.c_str(), kFrameStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
                               nullptr, nullptr, GetModuleHandleA(nullptr), this);
     if (!window_ || !page_) return false;
@@ -94,9 +105,9 @@ LRESULT BrowserWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
         case WM_CREATE:
             window_ = hwnd;
-            page_ =
-                CreateWindowExA(0, kBrowserPageClass, "", WS_CHILD | WS_VISIBLE, 0, kToolbarHeight,
-                                1, 1, hwnd, nullptr, GetModuleHandleA(nullptr), this);
+            page_ = CreateWindowExA(0, browserClasses(view_.kind()).page, "", WS_CHILD | WS_VISIBLE,
+                                    0, kToolbarHeight, 1, 1, hwnd, nullptr,
+                                    GetModuleHandleA(nullptr), this);
             if (!page_) return -1;
             layoutPage();
             return 0;
@@ -136,12 +147,10 @@ LRESULT BrowserWindow::onFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 LRESULT BrowserWindow::onPage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_SIZE: {
-            const Size size{LOWORD(lParam), HIWORD(lParam)};
-            content_.resize(size);
+        case WM_SIZE:
+            pageResized();
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
-        }
         case WM_MOUSEMOVE:
             if (!trackingMouse_) {
                 TRACKMOUSEEVENT track = {};
@@ -150,7 +159,7 @@ LRESULT BrowserWindow::onPage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
                 track.hwndTrack = hwnd;
                 trackingMouse_ = TrackMouseEvent(&track) != 0;
             }
-            content_.mouse(MouseMessage::Move, pointOf(lParam));
+            content_.mouse(MouseMessage::Move, toPage(lParam));
             pageChanged();
             return 0;
         case WM_MOUSELEAVE:
@@ -162,12 +171,12 @@ LRESULT BrowserWindow::onPage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_LBUTTONDOWN:
             SetFocus(hwnd);
             SetCapture(hwnd);
-            content_.mouse(MouseMessage::LeftDown, pointOf(lParam));
+            content_.mouse(MouseMessage::LeftDown, toPage(lParam));
             pageChanged();
             return 0;
         case WM_LBUTTONUP:
             if (GetCapture() == hwnd) ReleaseCapture();
-            content_.mouse(MouseMessage::LeftUp, pointOf(lParam));
+            content_.mouse(MouseMessage::LeftUp, toPage(lParam));
             pageChanged();
             return 0;
         case WM_KEYDOWN:
@@ -209,9 +218,39 @@ void BrowserWindow::tick() {
 // A key goes to the page with the state of Ctrl; system keys keep their default handling (Alt+F4
 // and the window menu).
 LRESULT BrowserWindow::onKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    content_.keyDown(static_cast<uint16_t>(wParam), GetKeyState(VK_CONTROL) < 0);
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const fake::ZoomKey zoom =
+        ctrl ? fake::zoomKeyOf(static_cast<uint16_t>(wParam)) : fake::ZoomKey::None;
+    if (zoom != fake::ZoomKey::None) {
+        // The browser's own shortcut: the page never sees it.
+        if (view_.apply(zoom)) zoomChanged();
+    } else {
+        content_.keyDown(static_cast<uint16_t>(wParam), ctrl);
+    }
     pageChanged();
     return message == WM_KEYDOWN ? 0 : DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void BrowserWindow::setZoom(int percent) {
+    const int before = view_.zoom();
+    view_.setZoom(percent);
+    if (view_.zoom() != before) zoomChanged();
+}
+
+void BrowserWindow::zoomChanged() {
+    pageResized();
+    content_.simulator().noteBrowserZoom(view_.zoom());
+    pageChanged();
+}
+
+void BrowserWindow::pageResized() {
+    RECT client;
+    if (!page_ || !GetClientRect(page_, &client)) return;
+    content_.resize(view_.pageSize({client.right - client.left, client.bottom - client.top}, dpi_));
+}
+
+Point BrowserWindow::toPage(LPARAM lParam) const {
+    return view_.toPage(pointOf(lParam), dpi_);
 }
 
 void BrowserWindow::pageChanged() {
@@ -251,8 +290,7 @@ void BrowserWindow::paintPage(HWND hwnd) {
     if (width <= 0 || height <= 0) return;
     if (frame_.width() != width || frame_.height() != height) frame_ = Bitmap(width, height);
     if (frame_.empty()) return;
-    content_.draw(frame_);
-    if (frame_.size() != (Size{width, height})) return;
+    view_.draw(content_, frame_, dpi_);
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

@@ -35,7 +35,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
         std::fputs(shellUsage(), stdout);
         return 0;
     }
-    // Page pixels are screen pixels, as the assistant's templates expect.
+    // The window draws in screen pixels and scales the page itself, as a browser does.
     SetProcessDPIAware();
 
     EventLogFile log;
@@ -50,16 +50,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     SimPage page(simOptions, options.pageSize);
     if (options.startAtPlay && !page.fastForwardToPlay())
         std::fprintf(stderr, "turbo21-sim: the simulator did not reach the play screen\n");
-    // After the fast-forward, whose clicks are placed for a page at 100 %.
-    page.simulator().setZoomPercent(options.zoomPercent);
     for (const SimEvent& event : page.takeNewEvents())
         log.write(event);
 
-    BrowserWindow window(page, log);
+    BrowserWindow window(page, log, options.browser);
     if (!window.create(options.title, options.pageSize, showCommand)) {
         std::fprintf(stderr, "turbo21-sim: the window could not be created\n");
         return kExitNoWindow;
     }
+    // After the fast-forward, whose clicks are placed for a page at 100 %.
+    window.setZoom(options.zoomPercent);
     MSG msg;
     int result;
     while ((result = GetMessageA(&msg, nullptr, 0, 0)) > 0) {

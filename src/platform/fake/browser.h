@@ -4,11 +4,8 @@
 // "IEFrame"); the page area is its child (Chrome's of class "Chrome_RenderWidgetHostHWND"),
 // inside a fixed frame (tab strip and toolbar above, thin borders elsewhere). As in a browser:
 // - resizing the window resizes the page area pixel for pixel;
-// - the page is drawn at (display dpi / 96) x its zoom device pixels per page pixel: pixel for
-//   pixel when that product is exactly 1, smoothly resampled (each device pixel the average of
-//   the page pixels it covers) otherwise; mouse positions reach the content converted back;
-// - the zoom moves along the browser's own steps: Ctrl+0 sets it back to 100 %, Ctrl+Plus and
-//   Ctrl+Minus (the main keys or the keypad's) step up and down.
+// - the page is shown through a PageView (page_view.h): at the display's dpi times the zoom, and
+//   the zoom chords move the zoom along the browser's steps.
 //
 // What the page shows and does is a PageContent (platform/page_content.h), so any page (a test
 // pattern, the game simulator) can be plugged in.
@@ -18,6 +15,7 @@
 
 #include "base/bitmap.h"
 #include "platform/fake/desktop.h"
+#include "platform/fake/page_view.h"
 
 namespace kivro::fake {
 
@@ -35,14 +33,7 @@ inline constexpr char kFirefoxWindowClass[] = "MozillaWindowClass";
 inline constexpr char kExplorerWindowClass[] = "IEFrame";
 inline constexpr char kExplorerPageClass[] = "Internet Explorer_Server";
 
-// Which browser the window plays: its classes and its zoom steps (Internet Explorer takes
-// Chrome's steps).
-enum class BrowserKind { Chrome, Firefox, InternetExplorer };
 inline constexpr ColorRef kBrowserFrameColor = rgb(222, 225, 230);
-
-// Virtual-key codes of the zoom shortcuts.
-inline constexpr uint16_t kVkOemPlus = 0xBB;
-inline constexpr uint16_t kVkOemMinus = 0xBD;
 
 class Browser : private WindowHandler {
   public:
@@ -60,11 +51,13 @@ class Browser : private WindowHandler {
     // The page area's size in screen pixels.
     Size pageSize() const;
     // The zoom in whole percent (Chrome's 66 2/3 % is 67).
-    int zoom() const { return (zoom_ + 1) / 3; }
+    int zoom() const { return view_.zoom(); }
     // The browser's range (Chrome's 25 % to 500 %, Firefox's 30 % to 500 %); other values are
     // brought into it.
-    void setZoom(int percent);
-    BrowserKind kind() const { return kind_; }
+    void setZoom(int percent) { view_.setZoom(percent); }
+    // The zoom Ctrl+0 goes back to (the browser's default zoom, a user's setting).
+    void setDefaultZoom(int percent) { view_.setDefaultZoom(percent); }
+    BrowserKind kind() const { return view_.kind(); }
     // How many times Ctrl+0 reached the browser.
     int zoomResets() const { return zoomResets_; }
     const BrowserFrame& frame() const { return frame_; }
@@ -74,19 +67,13 @@ class Browser : private WindowHandler {
     void mouse(WindowHandle window, MouseMessage message, Point point) override;
     void key(WindowHandle window, uint16_t virtualKey, bool up) override;
     void resized(WindowHandle window, Size outer) override;
-    void stepZoom(int direction);
 
     Desktop& desktop_;
     PageContent& content_;
     BrowserFrame frame_;
     WindowHandle window_{};
     WindowHandle page_{};
-    // Device pixels per page pixel, as dpi x zoom_ over kUnitScale.
-    int scaleNumerator() const;
-
-    BrowserKind kind_;
-    Bitmap contentImage_;  // the page in content pixels, reused between paints
-    int zoom_ = 300;       // thirds of a percent, so that 33 1/3 % and 66 2/3 % are exact
+    PageView view_;
     int zoomResets_ = 0;
 };
 

@@ -28,12 +28,13 @@ TEST(ShellOptionsTest, DefaultsWithoutArguments) {
     EXPECT_EQ(p.options->title, kDefaultTitle);
     EXPECT_FALSE(p.options->startAtPlay);
     EXPECT_EQ(p.options->look, 1);
+    EXPECT_EQ(p.options->browser, fake::BrowserKind::Chrome);
 }
 
 TEST(ShellOptionsTest, EveryOptionSeparatedOrWithEquals) {
-    const ParsedOptions p =
-        parse({"--seed", "4294967295", "--zoom=150", "--size", "1000x700", "--log=events.txt",
-               "--title", "Turbo 21 - test", "--start-at-play", "--look=2"});
+    const ParsedOptions p = parse({"--seed", "4294967295", "--zoom=150", "--size", "1000x700",
+                                   "--log=events.txt", "--title", "Turbo 21 - test",
+                                   "--start-at-play", "--look=2", "--browser", "firefox"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_EQ(p.options->seed, 4294967295u);
     EXPECT_EQ(p.options->zoomPercent, 150);
@@ -42,6 +43,7 @@ TEST(ShellOptionsTest, EveryOptionSeparatedOrWithEquals) {
     EXPECT_EQ(p.options->title, "Turbo 21 - test");
     EXPECT_TRUE(p.options->startAtPlay);
     EXPECT_EQ(p.options->look, 2);
+    EXPECT_EQ(p.options->browser, fake::BrowserKind::Firefox);
 }
 
 TEST(ShellOptionsTest, BadValuesAreErrorsWithAMessage) {
@@ -62,6 +64,9 @@ TEST(ShellOptionsTest, BadValuesAreErrorsWithAMessage) {
                                                        {"--start-at-play=yes"},
                                                        {"--look", "0"},
                                                        {"--look", "3"},
+                                                       {"--browser", "Chrome"},
+                                                       {"--browser", "explorer"},
+                                                       {"--browser"},
                                                        {"--frobnicate"},
                                                        {"seed"},
                                                        {"--size", "99999999999999999999999x1"}};
