@@ -24,7 +24,7 @@ class GameScreenAdapter : public PlayScreen {
     bool zoomResetPending() const override { return screen_.zoomResetPending(); }
     DisplayScaling displayScaling() const override {
         const GameWindow& w = screen_.window();
-        return {w.displayDpi(), w.pageScaling().scaling, w.isFirefox()};
+        return {w.displayDpi(), w.pageScaling().scaling, w.isFirefox(), w.zoomedOut()};
     }
     std::string readScreenState() override { return screen_.readScreenState(); }
     int screenNumber() const override { return screen_.screenNumber(); }

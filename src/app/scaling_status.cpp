@@ -6,6 +6,10 @@ int scalingPercent(int dpi) {
     return (dpi * 100 + kPlainDpi / 2) / kPlainDpi;
 }
 
+int plainZoomPercent(int dpi) {
+    return dpi > 0 ? (kPlainDpi * 100 + dpi / 2) / dpi : 100;
+}
+
 std::string displayScalingStatus(const DisplayScaling& display, bool hasGameWindow) {
     const std::string scaling =
         "Display scaling " + std::to_string(scalingPercent(display.dpi)) + " %: ";
@@ -18,8 +22,12 @@ std::string displayScalingStatus(const DisplayScaling& display, bool hasGameWind
             if (display.firefox)
                 return scaling + "in Firefox's about:config set layout.css.devPixelsPerPx to 1";
             return scaling + "open the game in Chrome or set it to 100 %";
-        case PageScaling::Plain:
         case PageScaling::ZoomedOut:
+            if (!hasGameWindow || !display.zoomedOut) return {};
+            return "Searching for game area: the page zoom should be " +
+                   std::to_string(plainZoomPercent(display.dpi)) +
+                   " % (the browser's default zoom 100 %)";
+        case PageScaling::Plain:
             break;
     }
     return {};

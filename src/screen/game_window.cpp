@@ -147,8 +147,10 @@ void GameWindow::prepareBrowser(bool homeIconFound) {
         if (isBrowserClass(cls)) {
             sendControlZero(input_);
             // One chord after the other, as the reset's own four events.
-            for (int i = pageScalingPlan(cls, displayDpi()).presses; i > 0; --i)
+            const int presses = pageScalingPlan(cls, displayDpi()).presses;
+            for (int i = presses; i > 0; --i)
                 sendControlMinus(input_);
+            zoomedOutWindow_ = presses > 0 ? gameWindow_ : kNoWindow;
         }
     }
     if (!zoomReset && homeIconFound && windows_.isWindow(gameWindow_) && !flags_.autoPlayOn &&

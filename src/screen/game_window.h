@@ -57,6 +57,12 @@ class GameWindow {
     bool isFirefox() const;
 
     bool zoomResetPending() const { return zoomResetPending_; }
+    // The chosen window's zoom was reset and zoomed out to the display's scale: its page should
+    // now be drawn one device pixel per page pixel.
+    bool zoomedOut() const {
+        return zoomedOutWindow_ != kNoWindow && zoomedOutWindow_ == gameWindow_ &&
+               !zoomResetPending_;
+    }
     WindowHandle rememberedWindow() const { return rememberedWindow_; }
     WindowHandle resizedBrowserWindow() const { return resizedBrowserWindow_; }
     // Page-sizing attempts made on the present game window since its page last had the game's
@@ -80,6 +86,7 @@ class GameWindow {
     WindowHandle rememberedWindow_ = kNoWindow;
     WindowHandle lastGameWindow_ = kNoWindow;
     WindowHandle resizedBrowserWindow_ = kNoWindow;
+    WindowHandle zoomedOutWindow_ = kNoWindow;
     uint32_t windowFoundTick_ = 0;
     bool zoomResetPending_ = false;
     int sizingAttempts_ = 0;

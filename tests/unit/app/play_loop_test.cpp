@@ -59,7 +59,8 @@ TEST(PlayLoopStartUp, NoSoundWithoutAFileOrTheSetting) {
 
 TEST(PlayLoopMonitor, StatusTextsWhenTheGameIsNotLocated) {
     constexpr DisplayScaling plain{};
-    constexpr DisplayScaling zoomedOut{144, PageScaling::ZoomedOut, false};
+    constexpr DisplayScaling toBeZoomedOut{144, PageScaling::ZoomedOut, false};
+    constexpr DisplayScaling zoomedOut{144, PageScaling::ZoomedOut, false, true};
     constexpr DisplayScaling at175{168, PageScaling::DisplayCannot, false};
     constexpr DisplayScaling firefoxAt150{144, PageScaling::BrowserCannot, true};
     constexpr DisplayScaling explorerAt125{120, PageScaling::BrowserCannot, false};
@@ -72,7 +73,12 @@ TEST(PlayLoopMonitor, StatusTextsWhenTheGameIsNotLocated) {
         {false, false, plain, "Game Not Found"},
         {true, false, plain, "Searching for game area"},
         {true, true, plain, "searching for game area"},
-        {true, false, zoomedOut, "Searching for game area"},
+        {true, false, toBeZoomedOut, "Searching for game area"},
+        // Zoomed out and still no game: a default zoom other than 100 % in the browser.
+        {true, false, zoomedOut,
+         "Searching for game area: the page zoom should be 67 % (the browser's default zoom "
+         "100 %)"},
+        {false, false, zoomedOut, "Game Not Found"},
         {true, false, at175, "Display scaling 175 %: set it to 100, 125, 150 or 200 %"},
         {false, false, at175, "Display scaling 175 %: set it to 100, 125, 150 or 200 %"},
         {true, false, firefoxAt150,

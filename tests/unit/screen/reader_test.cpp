@@ -198,9 +198,10 @@ TEST(ScaledDisplay, EachBrowserIsZoomedToOneDevicePixelPerPagePixelOrTheStatusSa
     struct Case {
         int dpi;
         BrowserKind browser;
-        int zoomOutPresses;  // -1: the reset alone, and no game can be read
-        int zoomAfter;       // percent
-        const char* status;
+        int zoomOutPresses;     // -1: the reset alone
+        int zoomAfter;          // percent
+        const char* status;     // "": the game is located and read exactly
+        int defaultZoom = 100;  // the browser's, a user's setting: where Ctrl+0 goes
     } cases[] = {
         {96, BrowserKind::Chrome, 0, 100, ""},
         {96, BrowserKind::Firefox, 0, 100, ""},
@@ -224,6 +225,15 @@ TEST(ScaledDisplay, EachBrowserIsZoomedToOneDevicePixelPerPagePixelOrTheStatusSa
         {192, BrowserKind::Firefox, 4, 50, ""},
         {192, BrowserKind::InternetExplorer, -1, 100,
          "Display scaling 200 %: open the game in Chrome or set it to 100 %"},
+        // A browser whose default zoom is not 100 %: zoomed out all the same, to another scale.
+        {120, BrowserKind::Chrome, 2, 90,
+         "Searching for game area: the page zoom should be 80 % (the browser's default zoom "
+         "100 %)",
+         110},
+        {144, BrowserKind::Chrome, 4, 75,
+         "Searching for game area: the page zoom should be 67 % (the browser's default zoom "
+         "100 %)",
+         110},
     };
     for (const Case& c : cases) {
         const std::string what =
@@ -231,6 +241,7 @@ TEST(ScaledDisplay, EachBrowserIsZoomedToOneDevicePixelPerPagePixelOrTheStatusSa
         ScreenWorld w;
         w.desktop.setDisplayDpi(c.dpi);
         SimBrowser b(w.desktop, sim::quietOptions(5), {100, 50}, kGamePageSize, c.browser);
+        b.browser.setDefaultZoom(c.defaultZoom);
         ASSERT_TRUE(sim::startGame(b.sim())) << what;
         w.desktop.setForegroundWindow(b.browser.window());
         w.screen.findGame();  // the window is new: the clock starts
@@ -245,11 +256,13 @@ TEST(ScaledDisplay, EachBrowserIsZoomedToOneDevicePixelPerPagePixelOrTheStatusSa
                             : controlChords({kVkKey0}))
             << what;
         EXPECT_EQ(b.browser.zoom(), c.zoomAfter) << what;
-        const GameScreenAdapter adapter(w.screen);
-        EXPECT_EQ(displayScalingStatus(adapter.displayScaling(), true), c.status) << what;
-        if (c.zoomOutPresses < 0) {
+        if (*c.status != '\0') {
             for (int i = 0; i < 8; ++i)
-                EXPECT_FALSE(w.screen.findGame()) << what << ": the page is drawn larger";
+                EXPECT_FALSE(w.screen.findGame()) << what << ": the page is drawn at another scale";
+            const GameScreenAdapter adapter(w.screen);
+            EXPECT_EQ(displayScalingStatus(adapter.displayScaling(), w.screen.hasGameWindow()),
+                      c.status)
+                << what;
             continue;
         }
         ASSERT_TRUE(w.locate(SCREEN_PLAY)) << what;
