@@ -221,6 +221,8 @@ void SimLog::take(const std::string& line) {
         }
     } else if (kind == "CardPlaced") {
         ++truth_.cardsPlaced;
+    } else if (kind == "ZoomChanged") {
+        truth_.zooms.push_back(std::atoi(field(line, "count").c_str()));
     } else if (kind == "BonusStarted") {
         ++truth_.bonusRounds;
     } else if (kind == "GameEnded") {

@@ -67,6 +67,7 @@ struct SimTruth {
     std::vector<std::string> wrongClickLines;
     int cardsPlaced = 0;
     int bonusRounds = 0;
+    std::vector<int> zooms;  // each zoom the page was set to, in percent, in order
 
     double average21s() const;
     int best21s() const;
