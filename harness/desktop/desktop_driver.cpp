@@ -232,6 +232,14 @@ void SimLog::take(const std::string& line) {
     }
 }
 
+int displayDpi() {
+    SetProcessDPIAware();
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
 // --- KivroWindow -----------------------------------------------------------------------------
 
 bool injectClick(POINT at) {

@@ -120,6 +120,10 @@ bool injectMoveTo(POINT at);
 bool injectChord(const std::vector<WORD>& keys);
 bool leftButtonDown();
 
+// The display's resolution in dots per inch (96 at 100 % scaling), as a dpi-aware program sees
+// it.
+int displayDpi();
+
 // The whole desktop as a 24-bit bottom-up BMP file.
 bool saveDesktopBmp(const std::string& path);
 

@@ -123,9 +123,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kivro-demo: kivro shows no window\n");
         return 3;
     }
+    // On a scaled display kivro zooms the page out once it has found the window: the game is
+    // then open on its play screen already, as a user would have it (an overlay over a page kivro
+    // never saw whole is not read).
+    const int dpi = displayDpi();
+    std::vector<std::string> simArgs = {"--seed", std::to_string(o.seed), "--log", logPath,
+                                        "--look", std::to_string(o.look)};
+    if (dpi != 96) simArgs.push_back("--start-at-play");
+    std::printf("display: %d dpi (%d %% scaling)\n", dpi, (dpi * 100 + 48) / 96);
     Program sim;
-    if (!sim.start(o.sim, {"--seed", std::to_string(o.seed), "--log", logPath, "--look",
-                           std::to_string(o.look)})) {
+    if (!sim.start(o.sim, simArgs)) {
         std::fprintf(stderr, "kivro-demo: cannot start %s\n", o.sim.c_str());
         return 3;
     }
@@ -193,6 +200,10 @@ int main(int argc, char** argv) {
     std::printf("%-14s %10s %10d\n", "wrong clicks", "", truth.wrongClicks);
     std::printf("%-14s %10s %10d\n", "clicks", "", truth.clicks);
     std::printf("%-14s %10s %10d\n", "bonus rounds", "", truth.bonusRounds);
+    std::string zooms;
+    for (int z : truth.zooms)
+        zooms += " " + std::to_string(z) + " %";
+    std::printf("page zoom set:%s\n", zooms.empty() ? " never (100 %)" : zooms.c_str());
     std::printf("button left down: %s; %.1f minutes, %.1f games per minute\n",
                 buttonDown ? "yes" : "no", minutes, minutes > 0 ? truth.gamesEnded / minutes : 0.0);
     for (const std::string& line : truth.wrongClickLines)

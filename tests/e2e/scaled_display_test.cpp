@@ -24,11 +24,7 @@ std::vector<int> expectedZooms(int dpi) {
 }
 
 TEST(ScaledDisplay, KivroZoomsThePageToScaleOneAndPlaysAWholeGame) {
-    SetProcessDPIAware();
-    const HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    ASSERT_EQ(dpi, KIVRO_DISPLAY_DPI) << "the prefix's display resolution did not take";
+    ASSERT_EQ(displayDpi(), KIVRO_DISPLAY_DPI) << "the prefix's display resolution did not take";
     const std::string folder = uniqueFolder("kivro-scaled");
     const std::string exe = folder + "\\kivro.exe";
     ASSERT_TRUE(CopyFileA(windowsPath(KIVRO_EXE).c_str(), exe.c_str(), FALSE)) << KIVRO_EXE;
