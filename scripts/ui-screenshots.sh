@@ -2,11 +2,14 @@
 # The pictures of docs/ui/: kivro.exe beside turbo21-sim.exe under Wine on a private virtual
 # screen, photographed by tests/win32/ui/screenshots.cpp. The X server has no window manager, so
 # Wine draws the window frames itself (in a copy of the Wine prefix made for this, with Wine's own
-# fonts for the captions).
+# fonts for the captions). The main window at 125 % and 150 % display scaling comes from copies of
+# that prefix whose display runs at 120 and 144 dpi.
+#   ui-screenshots.sh [OUT_FOLDER] [--scaled-only]   (--scaled-only: those two pictures alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/env.sh
 out=${1:-docs/ui}
+scaledOnly=${2:-}
 
 cmake --preset win-x64 >/dev/null
 cmake --build --preset win-x64 --target kivro turbo21-sim ui_screenshots
@@ -33,6 +36,30 @@ if [ ! -f "$prefix/.ready" ]; then
 fi
 
 mkdir -p "$out"
-KIVRO_WINEPREFIX=$prefix scripts/wine-ring.sh wine build/win-x64/tests/win32/ui/ui_screenshots.exe \
-  build/win-x64/src/app/win32/kivro.exe build/win-x64/sim/win32/turbo21-sim.exe "$out"
+shots=(build/win-x64/tests/win32/ui/ui_screenshots.exe build/win-x64/src/app/win32/kivro.exe
+  build/win-x64/sim/win32/turbo21-sim.exe "$out")
+if [ "$scaledOnly" != --scaled-only ]; then
+  KIVRO_WINEPREFIX=$prefix scripts/wine-ring.sh wine "${shots[@]}"
+fi
+
+for scaling in 120:125 144:150; do
+  dpi=${scaling%:*}
+  scaled=$prefix-$dpi
+  if [ ! -f "$scaled/.ready" ]; then
+    rm -rf "$scaled"
+    cp -a "$prefix" "$scaled"
+    rm -f "$scaled/wineserver" "$scaled/.ready"
+    # Windows keeps the display's resolution in the user's desktop settings (as
+    # scripts/dpi-prefix.sh sets it for the tests' prefix).
+    (
+      export WINEPREFIX=$scaled DISPLAY=
+      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+      wineserver -w
+    )
+    grep -qi "\"LogPixels\"=dword:$(printf '%08x' "$dpi")" "$scaled/user.reg" ||
+      { echo "ui-screenshots: LogPixels did not reach $scaled/user.reg" >&2; exit 1; }
+    touch "$scaled/.ready"
+  fi
+  KIVRO_WINEPREFIX=$scaled scripts/wine-ring.sh wine "${shots[@]}" "main-${scaling#*:}-percent.png"
+done
 ls -l "$out"

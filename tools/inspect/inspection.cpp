@@ -184,8 +184,11 @@ Inspection inspectPicture(const Bitmap& picture, const InspectOptions& options) 
         const Inspection z = readWith(scaled(picture, 100, zoom), options);
         if (z.anchorFound) {
             out.why.push_back("the page reads at about " + std::to_string(zoom) +
-                              " % of the game's size: reset the browser's zoom (Ctrl+0) and set "
-                              "the display scaling to 100 %");
+                              " % of the game's size: reset the browser's zoom (Ctrl+0) and let "
+                              "kivro zoom the page out itself: at 125 % and 200 % display "
+                              "scaling (Chrome, Firefox) and 150 % (Chrome) it brings the page "
+                              "to one screen pixel per page pixel; otherwise set the display "
+                              "scaling to 100 %");
             break;
         }
     }

@@ -71,32 +71,38 @@ void CTalvexDlg::layout() {
         GetDeviceCaps(screen.get(), LOGPIXELSX) + GetDeviceCaps(screen.get(), LOGPIXELSY);
     BITMAP skinInfo{};
     if (skin()) GetObjectA(skin(), sizeof skinInfo, &skinInfo);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(window(), GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(window(), GWL_EXSTYLE));
+    int clientHeight = 0;  // what the window's size means for a menu bar of one row
     if (auto size = highDpiWindowSize(dpiSum, {skinInfo.bmWidth, skinInfo.bmHeight})) {
         const BoxRect d = kHighDpiDisplayRect;
         MoveWindow(item(IDC_DISPLAY), d.left, d.top, d.right - d.left, d.bottom - d.top, TRUE);
         SetWindowPos(window(), nullptr, 0, 0, size->width, size->height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT frame{};
+        AdjustWindowRectEx(&frame, style, TRUE, exStyle);
+        clientHeight = size->height - (frame.bottom - frame.top);
     } else if (skinInfo.bmWidth > 0) {
         // The template's size in pixels depends on the dialog font's metrics; a substituted
         // font would leave the skin short of the window. The client area is the skin.
         const BoxRect d = kDisplayRect;
         MoveWindow(item(IDC_DISPLAY), d.left, d.top, d.right - d.left, d.bottom - d.top, TRUE);
         RECT frame{0, 0, skinInfo.bmWidth, skinInfo.bmHeight};
-        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(window(), GWL_STYLE)), TRUE,
-                           static_cast<DWORD>(GetWindowLongPtrA(window(), GWL_EXSTYLE)));
+        AdjustWindowRectEx(&frame, style, TRUE, exStyle);
         SetWindowPos(window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        // A menu bar that wraps makes the client area shorter than asked: make up for it.
-        RECT client{};
-        GetClientRect(window(), &client);
-        const int missing = skinInfo.bmHeight - client.bottom;
-        if (missing != 0) {
-            RECT now{};
-            GetWindowRect(window(), &now);
-            SetWindowPos(window(), nullptr, 0, 0, now.right - now.left,
-                         now.bottom - now.top + missing,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        clientHeight = skinInfo.bmHeight;
+    }
+    // A menu bar that wraps makes the client area shorter than asked: make up for it. (The
+    // larger menu font of a high-DPI screen wraps it in the narrow window; the status line would
+    // then run behind the lower buttons.)
+    RECT client{};
+    GetClientRect(window(), &client);
+    if (const int missing = clientHeight - client.bottom; clientHeight > 0 && missing != 0) {
+        RECT now{};
+        GetWindowRect(window(), &now);
+        SetWindowPos(window(), nullptr, 0, 0, now.right - now.left, now.bottom - now.top + missing,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     // The hidden status static, against the bottom right corner of the final client area.
     RECT finalClient{};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -268,6 +269,29 @@ TEST(ScaledDisplay, EachBrowserIsZoomedToOneDevicePixelPerPagePixelOrTheStatusSa
         ASSERT_TRUE(w.locate(SCREEN_PLAY)) << what;
         expectReadAsTruth(w, b.sim().truth(), b.toWindow({0, 0}), what);
     }
+}
+
+// A picture of a page drawn at twice its size (a 200 % display, the zoom not yet taken back)
+// does not read as it is; the inspector finds the size it reads at and says what to do.
+TEST(ScaledDisplay, TheInspectorNamesTheScaleAPageReadsAtAndWhatToDo) {
+    std::string why;
+    const Bitmap page =
+        readPicture(std::filesystem::path(KIVRO_SCREENS_DIR) / "07_play_board.png", &why);
+    ASSERT_FALSE(page.empty()) << why;
+    Bitmap doubled(page.width() * 2, page.height() * 2);
+    for (int y = 0; y < doubled.height(); ++y)
+        for (int x = 0; x < doubled.width(); ++x)
+            doubled.setPixel(x, y, page.pixel(x / 2, y / 2));
+    const inspect::Inspection seen = inspect::inspectPicture(doubled, true);
+    EXPECT_FALSE(seen.anchorFound);
+    const auto advice = std::find_if(seen.why.begin(), seen.why.end(), [](const std::string& w) {
+        return w.find("reads at about 200 % of the game's size") != std::string::npos;
+    });
+    ASSERT_NE(advice, seen.why.end()) << inspect::describe(seen);
+    for (const char* part : {"reset the browser's zoom (Ctrl+0)", "let kivro zoom the page out",
+                             "125 % and 200 % display scaling (Chrome, Firefox)", "150 % (Chrome)",
+                             "otherwise set the display scaling to 100 %"})
+        EXPECT_NE(advice->find(part), std::string::npos) << part << " missing from: " << *advice;
 }
 
 TEST(Golden, SeededGamesReadAsTheTruthAtSeveralPageSizesAndPlaces) {

@@ -1,8 +1,10 @@
 // Pictures of the user interface for the documentation, taken from the real program: kivro.exe
 // beside turbo21-sim.exe on one screen. The main window monitoring the game (expanded), during
 // auto-play, collapsed, the options dialog and About, each cut from the screen into a PNG in the
-// folder given.
-//   ui_screenshots KIVRO_EXE SIM_EXE OUT_FOLDER
+// folder given. With a picture's name after the folder, only the main window monitoring the game,
+// under that name: the pictures at other display resolutions, taken in a Wine prefix at that
+// resolution.
+//   ui_screenshots KIVRO_EXE SIM_EXE OUT_FOLDER [MAIN_PICTURE]
 #include <windows.h>
 
 #include <cstdio>
@@ -44,9 +46,12 @@ HWND openDialog(HWND main, int command, const char* title) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: ui_screenshots KIVRO_EXE SIM_EXE OUT_FOLDER\n");
+        std::fprintf(stderr, "usage: ui_screenshots KIVRO_EXE SIM_EXE OUT_FOLDER [MAIN_PICTURE]\n");
         return 2;
     }
+    // The windows' rectangles in the screen's own pixels, at any display resolution (kivro is
+    // DPI-aware; the pictures are cut from the screen where it put its windows).
+    SetProcessDPIAware();
     const std::string out = demo::windowsPath(argv[3]);
     CreateDirectoryA(out.c_str(), nullptr);
     const std::string run = demo::tempFolder() + "\\kivro-shots";
@@ -71,8 +76,17 @@ int main(int argc, char** argv) {
     HWND main = window.handle();
     int failures = 0;
 
-    demo::waitFor([&] { return window.pane(0) == "Monitoring game..."; }, 20000);
+    const bool monitoring =
+        demo::waitFor([&] { return window.pane(0) == "Monitoring game..."; }, 20000);
     demo::waitFor([] { return false; }, 1500);
+    if (argc > 4) {
+        // The status line shows what kivro made of the game at this resolution, whatever it is.
+        if (!monitoring) std::printf("status: %s\n", window.pane(0).c_str());
+        failures += !shoot(main, out + "\\" + argv[4]);
+        kivro.stop();
+        sim.stop();
+        return failures == 0 ? 0 : 1;
+    }
     failures += !shoot(main, out + "\\main-expanded.png");
 
     window.clickButton(IDC_AUTOPLAY_BTN);
