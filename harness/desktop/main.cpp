@@ -200,10 +200,10 @@ int main(int argc, char** argv) {
     std::printf("%-14s %10s %10d\n", "wrong clicks", "", truth.wrongClicks);
     std::printf("%-14s %10s %10d\n", "clicks", "", truth.clicks);
     std::printf("%-14s %10s %10d\n", "bonus rounds", "", truth.bonusRounds);
-    std::string zooms;
+    std::printf("page zoom set:");
     for (int z : truth.zooms)
-        zooms += " " + std::to_string(z) + " %";
-    std::printf("page zoom set:%s\n", zooms.empty() ? " never (100 %)" : zooms.c_str());
+        std::printf(" %d %%", z);
+    std::printf("%s\n", truth.zooms.empty() ? " never (100 %)" : "");
     std::printf("button left down: %s; %.1f minutes, %.1f games per minute\n",
                 buttonDown ? "yes" : "no", minutes, minutes > 0 ? truth.gamesEnded / minutes : 0.0);
     for (const std::string& line : truth.wrongClickLines)
