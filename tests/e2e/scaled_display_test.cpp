@@ -1,9 +1,9 @@
-// kivro.exe on a desktop at 125 % or 150 % display scaling (the Wine prefix's resolution, set by
-// the test's registration) beside the simulator's Chrome or Firefox window, which draws its page
-// at that scale as the browser does. Where the browser has a zoom step that undoes the scaling,
-// kivro zooms the page out to one screen pixel per page pixel by itself and plays a whole game
-// with no wrong click, counting what the simulator counted; where it has none (Firefox at 150 %),
-// kivro says what to do and clicks nothing.
+// kivro.exe on a desktop at 125 %, 150 % or 200 % display scaling (the Wine prefix's resolution,
+// set by the test's registration) beside the simulator's Chrome or Firefox window, which draws its
+// page at that scale as the browser does. Where the browser has a zoom step that undoes the
+// scaling, kivro zooms the page out to one screen pixel per page pixel by itself and plays a whole
+// game with no wrong click, counting what the simulator counted; where it has none (Firefox at 150
+// %), kivro says what to do and clicks nothing.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -69,10 +69,12 @@ class ScaledDisplay : public ::testing::Test {
 
 #if KIVRO_EXPECT_PLAY
 TEST_F(ScaledDisplay, KivroZoomsThePageToScaleOneAndPlaysAWholeGame) {
-    // The zoom after each Ctrl+Minus from 100 %, down to one screen pixel per page pixel
-    // (Chrome's and Firefox's steps are the same down to 80 %).
-    const std::vector<int> zooms =
-        KIVRO_DISPLAY_DPI == 120 ? std::vector<int>{90, 80} : std::vector<int>{90, 80, 75, 67};
+    // The zoom after each Ctrl+Minus from 100 %, down to one screen pixel per page pixel: 80 %
+    // at 125 %, 66 2/3 % at 150 %, 50 % at 200 %, along each browser's own steps.
+    std::vector<int> zooms = {90, 80};
+    if (KIVRO_DISPLAY_DPI == 144) zooms = {90, 80, 75, 67};
+    if (KIVRO_DISPLAY_DPI == 192)
+        zooms = kFirefox ? std::vector<int>{90, 80, 67, 50} : std::vector<int>{90, 80, 75, 67, 50};
     // Found only once zoomed out: the zoom reset waits 3 s with the game in front.
     ASSERT_TRUE(waitForSteady(window, "Monitoring game...", 2000, kFoundMs + 10000))
         << whatIsShown();
