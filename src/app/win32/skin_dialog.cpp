@@ -24,6 +24,24 @@ bool CSkinDialog::setStatusText(int pane, const std::string& text, bool redraw) 
     return true;
 }
 
+HFONT CSkinDialog::statusFont() {
+    if (!statusFont_) statusFont_.reset(createStatusFont("Arial", 10, false, false));
+    return statusFont_.get();
+}
+
+bool CSkinDialog::statusTextCut(int pane) {
+    const std::string& text = panes_.text(pane);
+    if (text.empty() || !window()) return false;
+    const ScopedGetDC dc(window());
+    if (!dc.get()) return false;
+    const ScopedSelectObject font(dc.get(), statusFont());
+    SIZE size{};
+    if (!GetTextExtentPoint32A(dc.get(), text.c_str(), static_cast<int>(text.size()), &size))
+        return false;
+    const BoxRect& b = panes_.rect(pane);
+    return size.cx > b.right - b.left;
+}
+
 void CSkinDialog::initSkin() {
     expanded_ = true;
     GetClientRect(window(), &client_);
@@ -99,9 +117,8 @@ void CSkinDialog::paintSkin() {
         BitBlt(dc, 0, 0, client_.right, client_.bottom, memory.get(), 0,
                expanded_ ? 0 : collapseHeight_, SRCCOPY);
     }
-    if (!statusFont_) statusFont_.reset(createStatusFont("Arial", 10, false, false));
     {
-        ScopedSelectObject font(dc, statusFont_.get());
+        ScopedSelectObject font(dc, statusFont());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(0, 0, 0));
         for (int pane = 0; pane < kStatusPaneCount; ++pane) {

@@ -22,6 +22,8 @@ class CSkinDialog : public Dialog {
     // A pane outside 0..5 is refused (false). With redraw the pane's rectangle is repainted.
     bool setStatusText(int pane, const std::string& text, bool redraw);
     const StatusPanes& panes() const { return panes_; }
+    // The pane's text is wider than its rectangle: painting cuts it off.
+    bool statusTextCut(int pane);
     bool expanded() const { return expanded_; }
     int collapseHeight() const { return collapseHeight_; }
 
@@ -46,6 +48,7 @@ class CSkinDialog : public Dialog {
 
   private:
     CBitmapBtn* buttonFor(int id);
+    HFONT statusFont();
     CBitmapBtn autoPlay_;
     CBitmapBtn playHint_;
     CBitmapBtn showHint_;

@@ -14,6 +14,9 @@ namespace kivro::win32 {
 
 namespace {
 
+// The status line's tool in the tooltip control (the AutoPlay button's is known by its window).
+constexpr UINT_PTR kStatusTipId = 1;
+
 HICON loadIcon(HINSTANCE module, int id, int size) {
     return static_cast<HICON>(
         LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
@@ -43,7 +46,7 @@ CTalvexDlg::CTalvexDlg(Services services, HINSTANCE module)
 
 CTalvexDlg::~CTalvexDlg() {
     controller_.reset();
-    if (autoPlayTip_) DestroyWindow(autoPlayTip_);
+    if (tooltips_) DestroyWindow(tooltips_);
 }
 
 void CTalvexDlg::placeTopRight() {
@@ -129,39 +132,64 @@ void CTalvexDlg::onInitDialog() {
     if (services_.makeController) controller_ = services_.makeController(view_);
     if (controller_) controller_->startUp();
     // After the start-up: the settings name the stop key.
-    makeAutoPlayTip();
+    makeTooltips();
 }
 
-void CTalvexDlg::makeAutoPlayTip() {
+void CTalvexDlg::makeTooltips() {
     // No owner: Wine moves a window's owned topmost pop-ups with it when it is made topmost and
     // then inserts the window after them instead of into the topmost band, so the main window
     // would never be kept above the browser. The tooltip is destroyed with the dialog object.
-    autoPlayTip_ =
+    tooltips_ =
         CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, module(), nullptr);
-    if (!autoPlayTip_) return;  // no tooltip: the button works all the same
-    SendMessageA(autoPlayTip_, TTM_SETMAXTIPWIDTH, 0, 260);
+    if (!tooltips_) return;  // no tooltips: the window works all the same
+    SendMessageA(tooltips_, TTM_SETMAXTIPWIDTH, 0, 260);
     TOOLINFOA tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = window();
     tool.uId = reinterpret_cast<UINT_PTR>(item(IDC_AUTOPLAY_BTN));
     tool.lpszText = const_cast<char*>("");
-    SendMessageA(autoPlayTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(tooltips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    // The status line is a rectangle of the dialog's own client area.
+    TOOLINFOA status{};
+    status.cbSize = sizeof status;
+    status.uFlags = TTF_SUBCLASS;
+    status.hwnd = window();
+    status.uId = kStatusTipId;
+    status.lpszText = const_cast<char*>("");
+    SendMessageA(tooltips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&status));
     updateAutoPlayTip(controller_ && controller_->autoPlayOn());
+    updateStatusTip();
 }
 
 void CTalvexDlg::updateAutoPlayTip(bool autoPlayOn) {
     autoPlayTipText_ = autoPlayTip(autoPlayOn, services_.settings.stopKey);
-    if (!autoPlayTip_) return;
+    if (!tooltips_) return;
     TOOLINFOA tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND;
     tool.hwnd = window();
     tool.uId = reinterpret_cast<UINT_PTR>(item(IDC_AUTOPLAY_BTN));
     tool.lpszText = const_cast<char*>(autoPlayTipText_.c_str());
-    SendMessageA(autoPlayTip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(tooltips_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CTalvexDlg::updateStatusTip() {
+    // A status such as what to do about the display's scaling is longer than the line; an empty
+    // tip shows nothing.
+    statusTipText_ = statusTextCut(PANE_STATUS) ? panes().text(PANE_STATUS) : std::string();
+    if (!tooltips_) return;
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window();
+    tool.uId = kStatusTipId;
+    const BoxRect& b = panes().rect(PANE_STATUS);
+    tool.rect = RECT{b.left, b.top, b.right, b.bottom};
+    SendMessageA(tooltips_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = const_cast<char*>(statusTipText_.c_str());
+    SendMessageA(tooltips_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void CTalvexDlg::hideToTray() {
@@ -339,6 +367,7 @@ INT_PTR CTalvexDlg::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     const INT_PTR r = onSkinMessage(message, wParam, lParam, handled);
+    if (message == WM_SIZE) updateStatusTip();  // the status line moved with the bottom edge
     return handled ? r : FALSE;
 }
 
@@ -364,7 +393,10 @@ WindowHandle CTalvexDlg::View::window() const {
 }
 
 bool CTalvexDlg::View::setStatusText(int pane, const std::string& text, bool redraw) {
-    return dlg_.setStatusText(pane, text, redraw);
+    const bool changed = pane == PANE_STATUS && dlg_.panes().text(pane) != text;
+    if (!dlg_.setStatusText(pane, text, redraw)) return false;
+    if (changed) dlg_.updateStatusTip();
+    return true;
 }
 
 void CTalvexDlg::View::onAutoPlayChanged(bool on) {

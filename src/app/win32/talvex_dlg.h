@@ -54,6 +54,9 @@ class CTalvexDlg : public CSkinDialog {
     UINT queryMessage() const { return query_; }
     // The AutoPlay button's tooltip text as it stands.
     const std::string& autoPlayTipText() const { return autoPlayTipText_; }
+    // The status line's tooltip: empty while the whole status shows.
+    const std::string& statusTipText() const { return statusTipText_; }
+    HWND tooltips() const { return tooltips_; }
 
   protected:
     INT_PTR onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -91,9 +94,11 @@ class CTalvexDlg : public CSkinDialog {
     void runAbout();
     void bugReport();
     void paintIcon();
-    // The AutoPlay button's tooltip, in the words of its present look.
-    void makeAutoPlayTip();
+    // The tooltips: the AutoPlay button's, in the words of its present look, and the status
+    // line's, its whole text where the line cuts it off.
+    void makeTooltips();
     void updateAutoPlayTip(bool autoPlayOn);
+    void updateStatusTip();
 
     Services services_;
     SupportPages support_;
@@ -105,8 +110,9 @@ class CTalvexDlg : public CSkinDialog {
     ScopedIcon smallIcon_;
     ScopedIcon playIcon_;
     ScopedIcon folderIcon_;
-    HWND autoPlayTip_ = nullptr;  // unowned (see makeAutoPlayTip); destroyed with this object
+    HWND tooltips_ = nullptr;  // unowned (see makeTooltips); destroyed with this object
     std::string autoPlayTipText_;
+    std::string statusTipText_;
     UINT taskbarCreated_ = 0;
     UINT query_ = 0;
     bool hiddenInTray_ = false;

@@ -1,5 +1,9 @@
 // The main window under Wine: template, menu, button looks from the screen, collapsing, the tray
 // and its menu, closing, and no GDI objects lost over many paints.
+#include <windows.h>
+// (after windows.h)
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,6 +113,11 @@ TEST(MainWindow, ButtonLooksFromTheScreen) {
     EXPECT_TRUE(shows(IDC_PLAYHINT_BTN, kPlayHintFaces.pressed));
     SendMessageA(h.item(IDC_PLAYHINT_BTN), BM_SETSTATE, FALSE, 0);
     // Hover: the mouse moves onto the button, which takes the capture; leaving gives it back.
+    // (Only in an active window: activation reaches a new window in its own time under load.)
+    SetForegroundWindow(h.window());
+    for (int i = 0; i < 100 && GetActiveWindow() != h.window(); ++i)
+        pump(20);
+    ASSERT_EQ(GetActiveWindow(), h.window());
     SendMessageA(h.item(IDC_PLAYHINT_BTN), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
     EXPECT_EQ(GetCapture(), h.item(IDC_PLAYHINT_BTN));
     EXPECT_TRUE(shows(IDC_PLAYHINT_BTN, kPlayHintFaces.hover));
@@ -195,6 +204,53 @@ TEST(MainWindow, CollapseAndExpandTwiceRestoreEveryPosition) {
         EXPECT_TRUE(IsWindowEnabled(h.item(IDC_SHOWHINT_BTN)));
         EXPECT_EQ(h.dialog->itemText(IDC_COLLAPSE_BTN), "Collapse");
     }
+}
+
+// A status longer than the status line (what to do about the display's scaling) is cut off
+// there: its whole text is the line's tooltip, which follows the line when the window collapses.
+TEST(MainWindow, AStatusCutOffByTheLineIsWholeInItsTooltip) {
+    MainWindowHarness h;
+    ASSERT_NE(h.dialog->tooltips(), nullptr);
+    // (The wide query: the narrow one gives at most 80 characters.)
+    auto tip = [&] {
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = h.window();
+        tool.uId = 1;
+        wchar_t text[300] = {};
+        tool.lpszText = text;
+        SendMessageW(h.dialog->tooltips(), TTM_GETTEXTW, 300, reinterpret_cast<LPARAM>(&tool));
+        std::string narrow;
+        for (const wchar_t* c = text; *c; ++c)
+            narrow += static_cast<char>(*c);
+        EXPECT_TRUE(SendMessageW(h.dialog->tooltips(), TTM_GETTOOLINFOW, 0,
+                                 reinterpret_cast<LPARAM>(&tool)));
+        return std::make_pair(narrow, tool.rect);
+    };
+    auto paneRect = [&] {
+        const BoxRect& b = h.dialog->panes().rect(PANE_STATUS);
+        return RECT{b.left, b.top, b.right, b.bottom};
+    };
+    auto sameRect = [](RECT a, RECT b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    EXPECT_EQ(tip().first, "") << "\"Game Not Found\" fits the line";
+
+    const std::string scaling =
+        "Display scaling 150 %: in Firefox's about:config set layout.css.devPixelsPerPx to 1";
+    h.controller->view.setStatusText(PANE_STATUS, scaling, true);
+    EXPECT_EQ(h.dialog->statusTipText(), scaling);
+    EXPECT_EQ(tip().first, scaling);
+    EXPECT_TRUE(sameRect(tip().second, paneRect()));
+
+    h.command(IDC_COLLAPSE_BTN);
+    pump();
+    EXPECT_TRUE(sameRect(tip().second, paneRect())) << "the tip stayed where the line was";
+    EXPECT_EQ(tip().first, scaling);
+
+    h.controller->view.setStatusText(PANE_STATUS, "Monitoring game...", true);
+    EXPECT_EQ(tip().first, "");
+    EXPECT_EQ(h.dialog->statusTipText(), "");
 }
 
 TEST(MainWindow, MinimiseToTrayHidesAndAddsTheIcon) {
