@@ -2,7 +2,7 @@
 //
 //   kivro-play [--games N] [--style 0..5|all] [--seed X] [--speed P] [--budget-ms B] [--quiet]
 //              [--faults] [--compare] [--jobs J] [--json] [--look L] [--templates DIR]
-//              [--perturb shift:N|noise:N|blur:N] [--no-reading-check]
+//              [--perturb shift:N|noise:N|blur:N] [--no-reading-check] [--dpi D]
 //
 // N games in all, shared evenly by the styles played (the first styles take one more when N does
 // not divide).
@@ -44,7 +44,7 @@ using namespace kivro::play;
         "                  [--budget-ms 1..250] [--quiet] [--faults] [--compare] "
         "[--jobs J] [--json]\n"
         "                  [--look 1..2] [--templates DIR]\n"
-        "                  [--perturb shift:N|noise:N|blur:N] [--no-reading-check]\n"
+        "                  [--perturb shift:N|noise:N|blur:N] [--no-reading-check] [--dpi D]\n"
         "  --games N      games in all, shared by the styles (default 6)\n"
         "  --style S      play style 0..5, or all (default)\n"
         "  --seed X       simulator and engine seed (default 1)\n"
@@ -62,7 +62,10 @@ using namespace kivro::play;
         "                 each colour channel, noise:N moves each by up to N (0..255),\n"
         "                 blur:N takes N percent (0..100) from the 3 x 3 mean; seeded\n"
         "  --no-reading-check  act on readings that contradict the game (to measure\n"
-        "                 what the check prevents)\n");
+        "                 what the check prevents)\n"
+        "  --dpi D        the display's resolution, 96..480 (default 96): at 120, 144 or 192\n"
+        "                 the assistant zooms the page out to scale 1 first; the game then\n"
+        "                 starts open at play\n");
     std::exit(message ? 2 : 0);
 }
 
@@ -127,6 +130,8 @@ int main(int argc, char** argv) {
             jobs = static_cast<int>(number(value, 1, 64, "bad --jobs"));
         } else if (arg == "--speed") {
             options.config.playSpeed = static_cast<int>(number(value, 1, 10, "bad --speed"));
+        } else if (arg == "--dpi") {
+            options.config.dpi = static_cast<int>(number(value, 96, 480, "bad --dpi"));
         } else if (arg == "--budget-ms") {
             options.config.budgetMs =
                 static_cast<uint32_t>(number(value, 1, 250, "bad --budget-ms"));

@@ -307,8 +307,12 @@ PlayWorld::PlayWorld(const PlayConfig& config)
           return o;
       }()) {
     if (!recalibration_.problem.empty()) throw std::runtime_error(recalibration_.problem);
+    desktop_.setDisplayDpi(config.dpi);
+    if (config.dpi != kPlainDpi && !page_.fastForwardToPlay())
+        throw std::runtime_error("the simulator did not reach its play screen");
     browser_ = std::make_unique<fake::Browser>(desktop_, page_, browserAt_, kGamePageSize,
                                                "Turbo 21 - Pogo Games");
+    if (config.dpi != kPlainDpi) desktop_.setForegroundWindow(browser_->window());
     pageClock_ = std::make_unique<PageClock>(desktop_, page_);
     view_ = std::make_unique<HeadlessView>(desktop_);
     checked_ = std::make_unique<CheckedScreen>(*this, screen_);

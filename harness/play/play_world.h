@@ -42,6 +42,10 @@ struct PlayConfig {
     std::filesystem::path templates;
     Perturbation perturb;       // applied to every captured frame
     bool checkReadings = true;  // the engine's reading check (off: to measure what it prevents)
+    // The display's resolution (96: 100 % scaling). At another, the browser draws the page
+    // larger until the assistant zooms it out: the game is then already open at play, and the
+    // browser in front, as a user has it (an overlay over a page never seen whole is not read).
+    int dpi = 96;
 };
 
 // One thinking run's seed, from the engine's own view of the game: the game's number and how
