@@ -55,6 +55,27 @@ TEST(KivroPlay, OneGameOfEveryStyleWithAFaultEachPassesEveryCheck) {
     }
 }
 
+// On a scaled display the page is drawn larger until the assistant zooms it out; from then on it
+// plays as at 100 %: the same readings of the truth, no wrong click, the self-play's games.
+TEST(KivroPlay, AtEachScalingWithAnExactZoomStepAGamePlaysAsTheSelfPlay) {
+    for (int dpi : {120, 144, 192}) {
+        SCOPED_TRACE(dpi);
+        RunOptions options;
+        options.config.style = 0;
+        options.config.budgetMs = 1;
+        options.config.dpi = dpi;
+        options.games = 1;
+        options.compare = true;
+        const StyleRun run = playStyle(options, {});
+        EXPECT_EQ(run.games, 1);
+        EXPECT_GT(run.checks.readings, 50);
+        EXPECT_EQ(run.checks.misreads, 0);
+        EXPECT_EQ(run.checks.wrongClicks, 0);
+        EXPECT_EQ(run.counted, run.finished);
+        EXPECT_EQ(run.equalGames, 1) << (run.differences.empty() ? "" : run.differences[0]);
+    }
+}
+
 // A click on the assistant's own window (Collapse, the title bar) makes it the foreground
 // window: the game is brought back within keep-in-front's period and play goes on.
 TEST(KivroPlay, AClickOnTheMainWindowDuringAutoPlayHoldsTheGameBackOnlyBriefly) {
