@@ -129,6 +129,9 @@ TEST_F(E2eTest, AutoPlayPlaysWholeGamesWithNoWrongClickAndCountsThem) {
     EXPECT_EQ(window.pane(5), "Perfect: " + std::to_string(truth.perfectGames()));
     // kivro counts the 21s it read on the play board, the finished board's last one among them.
     EXPECT_EQ(std::atoi(window.query(kQueryBest21s).c_str()), truth.best21s());
+    // At 100 % display scaling the zoom reset finds the page at 100 % and no zoom key follows it.
+    EXPECT_TRUE(truth.zooms.empty())
+        << "the page zoom was changed to " << truth.zooms.front() << " %";
     EXPECT_FALSE(leftButtonDown());
     // Every click put the cursor back where the user left it.
     POINT now;
