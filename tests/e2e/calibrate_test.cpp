@@ -628,17 +628,9 @@ TEST_F(CalibrateE2eTest, PicturesFromTheMenuCalibrateKivroToAGameItDidNotKnow) {
     const int placedAtEnd = log.truth().cardsPlaced;
     ASSERT_TRUE(waitFor([&] { return log.update().cardsPlaced > placedAtEnd + 2; }, 3 * 60000))
         << "status: " << window.pane(0);
-    PostMessageA(window.handle(), WM_COMMAND, MAKEWPARAM(kAutoPlay, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(window.button(kAutoPlay)));
-    EXPECT_TRUE(waitFor([&] { return window.query(kQueryAutoPlayOn) == "0"; }, 5000));
+    EXPECT_TRUE(switchAutoPlayOff(window));
     waitFor([] { return false; }, 1500);
-    const SimTruth& truth = log.update();
-    EXPECT_EQ(truth.wrongClicks, 0);
-    for (const std::string& line : truth.wrongClickLines)
-        ADD_FAILURE() << "wrong click: " << line;
-    EXPECT_EQ(window.pane(2), "Games: " + std::to_string(truth.gamesEnded));
-    EXPECT_EQ(window.pane(5), "Perfect: " + std::to_string(truth.perfectGames()));
-    EXPECT_EQ(std::atoi(window.query(kQueryBest21s).c_str()), truth.best21s());
+    expectNoWrongClickAndCountsAsTheSimulator(window, log.update());
 }
 
 }  // namespace

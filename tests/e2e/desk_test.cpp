@@ -116,13 +116,8 @@ TEST_F(DeskTest, ClickingKivroAndUsingItsOptionsPausesPlayOnlyBriefly) {
     // The game is played to its end, with no wrong click.
     EXPECT_TRUE(waitLog([](const SimTruth& t) { return t.gamesEnded >= 1; }, 15 * 60000))
         << "cards placed: " << log.truth().cardsPlaced;
-    PostMessageA(window.handle(), WM_COMMAND, MAKEWPARAM(kAutoPlay, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(window.button(kAutoPlay)));
-    EXPECT_TRUE(waitFor([&] { return window.query(kQueryAutoPlayOn) == "0"; }, 5000));
-    const SimTruth& truth = log.update();
-    EXPECT_EQ(truth.wrongClicks, 0);
-    for (const std::string& line : truth.wrongClickLines)
-        ADD_FAILURE() << "wrong click: " << line;
+    EXPECT_TRUE(switchAutoPlayOff(window));
+    expectNoWrongClick(log.update());
     std::printf("game in front again %lu ms after Collapse, %lu ms after Options\n",
                 static_cast<unsigned long>(*afterCollapse),
                 static_cast<unsigned long>(*afterOptions));

@@ -114,21 +114,11 @@ TEST_F(E2eTest, AutoPlayPlaysWholeGamesWithNoWrongClickAndCountsThem) {
     const int placedAtEnd = log.truth().cardsPlaced;
     ASSERT_TRUE(
         waitLog([&](const SimTruth& t) { return t.cardsPlaced > placedAtEnd + 2; }, 3 * 60000));
-    // STOP, as the keyboard presses it: a click injected here could race with one of kivro's
-    // own (it moves the cursor away and back around each click it makes).
-    PostMessageA(window.handle(), WM_COMMAND, MAKEWPARAM(kAutoPlay, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(window.button(kAutoPlay)));
-    EXPECT_TRUE(waitFor([&] { return window.query(kQueryAutoPlayOn) == "0"; }, 5000));
+    EXPECT_TRUE(switchAutoPlayOff(window));
     waitFor([] { return false; }, 1500);
 
     const SimTruth& truth = log.update();
-    EXPECT_EQ(truth.wrongClicks, 0);
-    for (const std::string& line : truth.wrongClickLines)
-        ADD_FAILURE() << "wrong click: " << line;
-    EXPECT_EQ(window.pane(2), "Games: " + std::to_string(truth.gamesEnded));
-    EXPECT_EQ(window.pane(5), "Perfect: " + std::to_string(truth.perfectGames()));
-    // kivro counts the 21s it read on the play board, the finished board's last one among them.
-    EXPECT_EQ(std::atoi(window.query(kQueryBest21s).c_str()), truth.best21s());
+    expectNoWrongClickAndCountsAsTheSimulator(window, truth);
     // At 100 % display scaling the zoom reset finds the page at 100 % and no zoom key follows it.
     EXPECT_TRUE(truth.zooms.empty())
         << "the page zoom was changed to " << truth.zooms.front() << " %";
