@@ -3,7 +3,7 @@
 # screen, photographed by tests/win32/ui/screenshots.cpp. The X server has no window manager, so
 # Wine draws the window frames itself (in a copy of the Wine prefix made for this, with Wine's own
 # fonts for the captions). The main window at 125 % and 150 % display scaling comes from copies of
-# that prefix whose display runs at 120 and 144 dpi.
+# that prefix whose display runs at 120 and 144 dpi (scripts/dpi-prefix.sh).
 #   ui-screenshots.sh [OUT_FOLDER] [--scaled-only]   (--scaled-only: those two pictures alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,7 @@ cmake --build --preset win-x64 --target kivro turbo21-sim ui_screenshots
 
 prefix=$PWD/build/wine-shots
 if [ ! -f "$prefix/.ready" ]; then
-  rm -rf "$prefix"
+  rm -rf "$prefix" "$prefix"-dpi-*
   [ -d "$WINEPREFIX" ] || scripts/setup.sh
   cp -a "$WINEPREFIX" "$prefix"
   rm -f "$prefix/wineserver"
@@ -43,23 +43,7 @@ if [ "$scaledOnly" != --scaled-only ]; then
 fi
 
 for scaling in 120:125 144:150; do
-  dpi=${scaling%:*}
-  scaled=$prefix-$dpi
-  if [ ! -f "$scaled/.ready" ]; then
-    rm -rf "$scaled"
-    cp -a "$prefix" "$scaled"
-    rm -f "$scaled/wineserver" "$scaled/.ready"
-    # Windows keeps the display's resolution in the user's desktop settings (as
-    # scripts/dpi-prefix.sh sets it for the tests' prefix).
-    (
-      export WINEPREFIX=$scaled DISPLAY=
-      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-      wineserver -w
-    )
-    grep -qi "\"LogPixels\"=dword:$(printf '%08x' "$dpi")" "$scaled/user.reg" ||
-      { echo "ui-screenshots: LogPixels did not reach $scaled/user.reg" >&2; exit 1; }
-    touch "$scaled/.ready"
-  fi
+  scaled=$(scripts/dpi-prefix.sh "${scaling%:*}" "$prefix")
   KIVRO_WINEPREFIX=$scaled scripts/wine-ring.sh wine "${shots[@]}" "main-${scaling#*:}-percent.png"
 done
 ls -l "$out"

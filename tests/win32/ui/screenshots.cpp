@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "desktop_driver.h"
 #include "imaging/image_files.h"
@@ -64,8 +65,14 @@ int main(int argc, char** argv) {
     }
     demo::Program sim;
     const std::string log = run + "\\sim-log.txt";
-    if (!sim.start(demo::windowsPath(argv[2]), {"--seed", "11", "--log", log}) ||
-        !sim.findWindow("Turbo 21 - Pogo Games", "Chrome_WidgetWin_1", 30000)) {
+    // A picture of the main window alone is taken on a scaled display: the simulator draws its
+    // page larger there, as a browser does, and kivro reads it once it has zoomed it out, so the
+    // game is open at play already (a screen kivro never saw whole is not read).
+    std::vector<std::string> simArgs = {"--seed", "11", "--log", log};
+    if (argc > 4) simArgs.push_back("--start-at-play");
+    HWND simWindow = nullptr;
+    if (!sim.start(demo::windowsPath(argv[2]), simArgs) ||
+        !(simWindow = sim.findWindow("Turbo 21 - Pogo Games", "Chrome_WidgetWin_1", 30000))) {
         std::fprintf(stderr, "ui_screenshots: no simulator\n");
         return 3;
     }
@@ -74,10 +81,13 @@ int main(int argc, char** argv) {
     const demo::KivroWindow window(kivro.findWindow(demo::kKivroTitle, {}, 30000));
     if (!window.valid()) return 3;
     HWND main = window.handle();
+    // The page is zoomed out once the game has been in front a while.
+    if (argc > 4) SetForegroundWindow(simWindow);
     int failures = 0;
 
-    const bool monitoring =
-        demo::waitFor([&] { return window.pane(0) == "Monitoring game..."; }, 20000);
+    // On a scaled display the game is found only once the page is zoomed out (the zoom reset
+    // waits 3 s with the game in front), and lost for a moment while it is zoomed.
+    const bool monitoring = demo::waitForSteady(window, "Monitoring game...", 2000, 40000);
     demo::waitFor([] { return false; }, 1500);
     if (argc > 4) {
         // The status line shows what kivro made of the game at this resolution, whatever it is.
