@@ -20,6 +20,7 @@ set(KIVRO_FOLDER_LIBRARIES
     input=kivro_input
     settings=kivro_settings
     screen=kivro_screen
+    calibration=kivro_calibration
     app=kivro_app
     app/win32=kivro_app_win32
     ui=kivro_ui

@@ -3,7 +3,7 @@
 # scripts/test.sh.
 #
 # 1. A file under src/ includes only its own folder and the folders below it,
-#      base  <-  platform  <-  imaging, resources  <-  engine, input, settings, screen  <-  ui  <-  app
+#      base  <-  platform  <-  imaging, resources  <-  engine, input, settings, screen  <-  ui, calibration  <-  app
 #    (a port includes no adapter: platform/ports and platform's own headers include only base and
 #    ports), and no source includes another folder by a relative path.
 # 2. The top-level folders build on each other in one direction:
@@ -29,7 +29,7 @@ status=0
   grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --include='*.h' --include='*.cpp' || true
 } | awk '
   BEGIN {
-    split("base:0 platform:1 imaging:2 resources:2 engine:3 input:3 settings:3 screen:3 ui:4 app:5", pairs, " ")
+    split("base:0 platform:1 imaging:2 resources:2 engine:3 input:3 settings:3 screen:3 ui:4 calibration:4 app:5", pairs, " ")
     for (i in pairs) { split(pairs[i], kv, ":"); rank[kv[1]] = kv[2] }
   }
   /^FILE:/ { exists[substr($0, 6)] = 1; next }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "calibration.h"
+#include "calibration/calibration.h"
 #include "lib/png/png_file.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <set>
 
 #include "base/random.h"
-#include "calibration.h"
+#include "calibration/calibration.h"
 #include "imaging/capture.h"
 #include "imaging/glyph_table.h"
 #include "imaging/glyph_table_file.h"
