@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <sstream>
 
 #include "imaging/capture.h"
+#include "imaging/image_files.h"
 #include "imaging/matching.h"
 #include "screen/game_layout.h"
 
@@ -505,6 +507,7 @@ bool LearnModel::setMark(size_t index, Point click) {
     auto mark = HomeMark::fromClick(pictures_[index].image, click);
     if (!mark) return false;
     mark_ = std::move(mark);
+    markedAt_ = {index, click};
     offsets_.clear();
     regroup();
     return true;
@@ -860,6 +863,99 @@ std::vector<Input> LearnModel::inputs(const std::map<std::string, SaidCards>& ca
         in.image = pictures_[i].image.clone();
         out.push_back(std::move(in));
     }
+    return out;
+}
+
+std::string LearnModel::memo() const {
+    std::ostringstream out;
+    if (markedAt_)
+        out << "mark " << pictures_[markedAt_->first].name << ' ' << markedAt_->second.x << ' '
+            << markedAt_->second.y << '\n';
+    for (size_t i = 0; i < pictures_.size(); ++i) {
+        if (said_[i].second)
+            out << "said " << pictures_[i].name << " not-the-game\n";
+        else if (said_[i].first)
+            out << "said " << pictures_[i].name << ' ' << screenName(*said_[i].first) << '\n';
+    }
+    for (const auto& [anchor, offset] : pointedOffsets_)
+        out << "anchor " << resourceId(anchor) << ' ' << offset.x << ' ' << offset.y << '\n';
+    return out.str();
+}
+
+void LearnModel::recall(std::string_view memo) {
+    std::map<std::string, size_t> byName;
+    for (size_t i = 0; i < pictures_.size(); ++i)
+        byName[pictures_[i].name] = i;
+    std::istringstream lines{std::string(memo)};
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind, a;
+        words >> kind >> a;
+        if (kind == "mark") {
+            Point p;
+            const auto it = byName.find(a);
+            if (it != byName.end() && words >> p.x >> p.y) setMark(it->second, p);
+        } else if (kind == "said") {
+            std::string what;
+            const auto it = byName.find(a);
+            if (it == byName.end() || !(words >> what)) continue;
+            if (what == "not-the-game")
+                said_[it->second] = {std::nullopt, true};
+            else if (const auto screen = screenByName(what))
+                said_[it->second] = {*screen, false};
+        } else if (kind == "anchor") {
+            Point p;
+            if (!(words >> p.x >> p.y)) continue;
+            for (const AnchorDef& d : kAnchors)
+                if (std::to_string(resourceId(d.id)) == a) pointedOffsets_[d.id] = p;
+        }
+    }
+    regroup();
+    learnRing();
+    rememberCards();
+}
+
+bool writePicture(const std::filesystem::path& folder, const Recorded& picture,
+                  std::string* problem) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        if (problem) *problem = "cannot make " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    const auto path = folder / picture.name;
+    if (!writeBmpFile(path, picture.image)) {
+        if (problem) *problem = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+std::vector<Recorded> readPictures(const std::filesystem::path& folder,
+                                   std::vector<std::string>* problems) {
+    std::vector<std::pair<int, Recorded>> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const auto parsed = parsePictureFileName(name);
+        if (!parsed) continue;
+        std::string why;
+        Bitmap image = readBmpFile(entry.path(), &why);
+        if (image.empty()) {
+            if (problems) problems->push_back(name + ": " + (why.empty() ? "not a picture" : why));
+            continue;
+        }
+        Recorded r;
+        r.name = name;
+        r.image = std::move(image);
+        r.pointer = parsed->second;
+        found.emplace_back(parsed->first, std::move(r));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Recorded> out;
+    for (auto& [number, r] : found)
+        out.push_back(std::move(r));
     return out;
 }
 

@@ -20,10 +20,12 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/bitmap.h"
@@ -102,6 +104,12 @@ class LearnModel {
 
     const std::vector<Recorded>& pictures() const { return pictures_; }
 
+    // What the person told so far (the mark, the names, the places pointed at), as text kept
+    // beside the pictures, and told again to a model that restored them. Lines that do not fit
+    // the pictures restored are passed over.
+    std::string memo() const;
+    void recall(std::string_view memo);
+
     // The person clicked `click` in picture `index`: true when the home icon is there.
     bool setMark(size_t index, Point click);
     bool marked() const { return mark_.has_value(); }
@@ -160,10 +168,21 @@ class LearnModel {
     Bitmap ring_;  // the play screen's ring as this game draws it
     // The anchor's offset from the home icon, per anchor template, as the person pointed at it.
     std::map<TemplateId, Point> pointedOffsets_;
+    std::optional<std::pair<size_t, Point>> markedAt_;  // where the person clicked the icon
     mutable std::map<TemplateId, std::optional<Point>> offsets_;  // found, until a change
     std::set<uint64_t> glyphCrops_;  // what the card screens' pictures kept show of cards
     int nextNumber_ = 1;
 };
+
+// The pictures folder: every picture kept is written there at once, so that the person can
+// stop and go on later; the memo beside them.
+inline constexpr char kLearnMemoFile[] = "learned.txt";
+bool writePicture(const std::filesystem::path& folder, const Recorded& picture,
+                  std::string* problem);
+// Every picture of ours in the folder, in the order they were kept; files that cannot be read
+// are named in `problems` and left where they are.
+std::vector<Recorded> readPictures(const std::filesystem::path& folder,
+                                   std::vector<std::string>* problems);
 
 // The file name a picture is kept under: "pic-0007.bmp", or with the pointer's place
 // "pic-0007-p412x330.bmp"; and back (nullopt: not one of ours).

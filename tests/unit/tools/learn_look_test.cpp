@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -418,9 +419,58 @@ TEST_P(LearnStory, GroupsHoldOneScreenAndTheAnswersCalibrate) {
         ADD_FAILURE() << "still missing: " << item.what;
     ASSERT_TRUE(left.empty());
     EXPECT_FALSE(m.groupNeedingAnchor());
+    // The person's part in the wizard stays within a few dozen clicks.
+    EXPECT_LE(p.namings(), 30);
     std::cout << "look " << look << ": " << p.games() << " games, " << m.pictures().size()
               << " pictures kept, " << m.groups().size() << " groups, " << p.namings()
               << " clicks to mark and name\n";
+    if (look == 1) {
+        // Stopped and gone on later: the pictures folder and the memo give the same model back;
+        // a file that cannot be read is named and the rest still loads.
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("kivro-learn-pictures-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        // A few through the folder (the rest as they would come back from it).
+        std::string why;
+        constexpr size_t kThroughTheFolder = 12;
+        for (size_t i = 0; i < kThroughTheFolder; ++i)
+            ASSERT_TRUE(writePicture(folder, m.pictures()[i], &why)) << why;
+        std::ofstream(folder / "pic-9999.bmp") << "not a picture";
+        std::ofstream(folder / "notes.txt") << "the person's own file";
+        std::vector<std::string> problems;
+        std::vector<Recorded> back = readPictures(folder, &problems);
+        std::filesystem::remove_all(folder);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].rfind("pic-9999.bmp", 0), 0u) << problems[0];
+        ASSERT_EQ(back.size(), kThroughTheFolder);
+        for (size_t i = kThroughTheFolder; i < m.pictures().size(); ++i) {
+            const Recorded& r = m.pictures()[i];
+            back.push_back({r.name, r.image.clone(), r.pointer});
+        }
+        LearnModel again;
+        for (Recorded& r : back)
+            again.restore(std::move(r));
+        again.recall(m.memo());
+        ASSERT_EQ(again.pictures().size(), m.pictures().size());
+        EXPECT_EQ(again.groups().size(), m.groups().size());
+        EXPECT_FALSE(again.nextToName());
+        EXPECT_TRUE(again.checklist(p.cards()).empty());
+        const auto before = m.inputs(p.cards()), after = again.inputs(p.cards());
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].answer.picture, before[i].answer.picture);
+            EXPECT_EQ(after[i].answer.screen, before[i].answer.screen);
+            EXPECT_EQ(after[i].answer.lit, before[i].answer.lit);
+            EXPECT_EQ(after[i].answer.anchor, before[i].answer.anchor);
+            EXPECT_TRUE(after[i].image == before[i].image);
+        }
+        // A second picture offered after the restore gets a number of its own.
+        Bitmap extra(40, 30);
+        extra.fill(rgb(1, 2, 3));
+        ASSERT_TRUE(again.offer(std::move(extra), {-1, -1}));
+        EXPECT_EQ(parsePictureFileName(again.pictures().back().name)->first,
+                  parsePictureFileName(m.pictures().back().name)->first + 1);
+    }
     const Result r = calibrate(m.inputs(p.cards()));
     for (const std::string& problem : r.problems)
         ADD_FAILURE() << problem;
@@ -449,5 +499,101 @@ TEST_P(LearnStory, GroupsHoldOneScreenAndTheAnswersCalibrate) {
 
 INSTANTIATE_TEST_SUITE_P(BothLooks, LearnStory, ::testing::Values(1, 2));
 
+// One plain game (no chance screens): the checklist names what is left, says which of it comes
+// only now and then, and asks for the cards once there are pictures of them.
+TEST(LearnChecklist, SaysWhatIsMissingAndHowToBringItUp) {
+    LearnModel m;
+    SimOptions o = sim::quietOptions(5);
+    o.look = 2;
+    Person p(m, o, 3u);
+    auto has = [](const std::vector<ChecklistItem>& list, const std::string& what) {
+        for (const ChecklistItem& item : list)
+            if (item.what.find(what) != std::string::npos) return std::optional<bool>(item.rare);
+        return std::optional<bool>();
+    };
+    Bitmap blank(200, 100);
+    blank.fill(rgb(30, 30, 30));
+    m.offer(std::move(blank), {-1, -1});
+    const auto unmarked = m.checklist({});
+    ASSERT_EQ(unmarked.size(), 1u);
+    EXPECT_EQ(unmarked[0].what, "the home icon");
+    EXPECT_FALSE(m.setMark(0, {100, 50}));  // nothing stands out there
+
+    p.playOneGame();
+    p.playOneGame();
+    ASSERT_TRUE(m.marked());
+    struct Case {
+        std::string what;
+        std::optional<bool> rare;  // nullopt: not on the list
+    };
+    const Case withoutCards[] = {
+        {"the cards", false},
+        {"a tip over the board", true},
+        {"a message box with OK on the left", true},
+        {"the bonus round", true},
+        {"BACK TO GAME after a game", true},
+        {"CONTINUE GAME after a game", true},
+        {"the title with START", std::nullopt},
+        {"the lobby with the long bar", std::nullopt},
+        {"the play screen with PLAY", std::nullopt},
+        {"a game under way", std::nullopt},
+        {"the results with NEXT", std::nullopt},
+        {"the lobby with the star", std::nullopt},
+        {"the page while the game loads", std::nullopt},
+        {"names for the pictures", std::nullopt},
+        {"PLAY lit", std::nullopt},
+        {"ranks", std::nullopt},
+    };
+    const auto list = m.checklist({});
+    for (const Case& c : withoutCards)
+        EXPECT_EQ(has(list, c.what), c.rare) << c.what;
+    // With the cards labelled: what the two games did not show is named, character by
+    // character.
+    // Without the boards whose count shows a 7.
+    std::map<std::string, SaidCards> cards;
+    for (const auto& [name, said] : p.cards())
+        if (!said.count21s || std::to_string(*said.count21s).find('7') == std::string::npos)
+            cards[name] = said;
+    const auto labelled = m.checklist(cards);
+    EXPECT_FALSE(has(labelled, "the cards"));
+    std::set<char> digits;
+    for (const auto& [name, said] : cards)
+        if (said.count21s)
+            for (char d : std::to_string(*said.count21s))
+                digits.insert(d);
+    std::string lacking;
+    for (char d : std::string("0123456789"))
+        if (!digits.count(d)) lacking += (lacking.empty() ? "" : " ") + std::string(1, d);
+    ASSERT_FALSE(lacking.empty());
+    EXPECT_TRUE(has(labelled, "digits of the count of 21s: " + lacking));
+}
+
+// The anchor of a screen that most of its pictures do not show where the game puts it: the
+// person is asked to point at it, once for all its pictures.
+TEST(LearnAnchors, WhereMostPicturesDoNotShowItThePersonPointsAtIt) {
+    LearnModel m;
+    Person p(m, sim::quietOptions(6), 4u);
+    p.playOneGame();
+    EXPECT_FALSE(m.groupNeedingAnchor());
+    std::optional<size_t> page, lobby;
+    for (size_t g = 0; g < m.groups().size(); ++g) {
+        if (m.groups()[g].screen == Screen::Page && !page) page = g;
+        if (m.groups()[g].screen == Screen::Lobby && !lobby) lobby = g;
+    }
+    ASSERT_TRUE(page && lobby);
+    const size_t first = m.groups()[*lobby].pictures[0];
+    const Point badge = *m.anchorIn(first);
+    // The loading pages named as the lobby: they outnumber the lobby's pictures and show no
+    // badge, so no place is taken for it.
+    m.name(*page, Screen::Lobby);
+    ASSERT_TRUE(m.groupNeedingAnchor());
+    EXPECT_FALSE(m.anchorIn(first));
+    EXPECT_FALSE(m.pointAnchor(*lobby, {2, 2}));  // nothing stands out in the corner
+    ASSERT_TRUE(m.pointAnchor(*lobby, {badge.x + 2, badge.y - 1}));
+    EXPECT_FALSE(m.groupNeedingAnchor());
+    EXPECT_EQ(m.anchorIn(first), badge);
+    m.name(*page, Screen::Page);
+    EXPECT_EQ(m.anchorIn(first), badge);
+}
 }  // namespace
 }  // namespace kivro::calibrate
