@@ -199,8 +199,10 @@ Bitmap decodePng(std::span<const uint8_t> bytes, std::string* why) {
     // The header alone decides how much is allocated, and a few bytes can claim gigabytes: the
     // size is checked against the picture limits and against what the data can inflate to
     // before anything is allocated for it.
-    if (uint64_t{dibRowStride(width, 24)} * height > kMaxImageBytes)
-        return fail(why, "picture too large");
+    if (uint64_t{dibRowStride(width, 24)} * height > kMaxImageBytes) {
+        const std::string size = std::to_string(width) + " x " + std::to_string(height);
+        return fail(why, ("too large (" + size + ")").c_str());
+    }
     const size_t bitsPerPixel = static_cast<size_t>(channels) * static_cast<size_t>(depth);
     const size_t lineBytes = (bitsPerPixel * width + 7) / 8;
     const size_t bpp = std::max<size_t>(1, bitsPerPixel / 8);

@@ -185,7 +185,7 @@ TEST(PngFiles, AHeaderClaimingMoreThanTheDataHoldsIsRefusedBeforeAnyLargeAllocat
         const char* reason;
     } cases[] = {
         // 4.29 GB of rows, 3.2 GB of picture.
-        {"RGBA at the largest side", tinyPngClaiming(32767, 32767, 6), "too large"},
+        {"RGBA at the largest side", tinyPngClaiming(32767, 32767, 6), "too large (32767 x 32767)"},
         // A picture within the limits (64 MB of rows) that 11 bytes cannot inflate to.
         {"grey 8000 x 8000", tinyPngClaiming(8000, 8000, 0), "damaged or truncated"},
     };
