@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/game_screen_adapter.h"
+#include "app/learn_look.h"
 #include "app/main_window_query.h"
 #include "base/element.h"
 #include "base/random.h"
@@ -341,6 +342,10 @@ PlayWorld::~PlayWorld() {
 
 WindowHandle PlayWorld::mainWindow() const {
     return view_->window();
+}
+
+std::string PlayWorld::takeLearnedLook(const std::filesystem::path& folder) {
+    return kivro::takeLearnedLook(reader_, folder, templates_);
 }
 
 void PlayWorld::start() {

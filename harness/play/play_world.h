@@ -97,6 +97,9 @@ class PlayWorld {
 
     // Start-up, then AutoPlay pressed as a user would, as soon as the game is found.
     void start();
+    // A templates folder taken while the assistant runs (the look learned in the wizard); the
+    // status text it gives.
+    std::string takeLearnedLook(const std::filesystem::path& folder);
     // Runs the virtual clock for `ms`.
     void run(uint32_t ms);
     // Presses AutoPlay until auto-play runs (the game must be found); false if it never did.

@@ -8,7 +8,7 @@
 namespace kivro {
 
 ImagingContext::ImagingContext(ScreenCapture& screen, const Resources& resources)
-    : screen_(screen), resources_(resources) {}
+    : screen_(screen), resources_(&resources) {}
 
 bool ImagingContext::snapshotWindow(WindowHandle window) {
     ++generation_;
@@ -34,7 +34,7 @@ Bitmap ImagingContext::captureScreenRegion(WindowHandle window, int left, int to
 
 Bitmap ImagingContext::loadTemplate(int id) const {
     if (id < 0 || id > 0xffff) return {};
-    return resources_.loadBitmap(static_cast<uint16_t>(id));
+    return resources_->loadBitmap(static_cast<uint16_t>(id));
 }
 
 bool ImagingContext::findTemplate(const Bitmap& image, const Bitmap& templ, Point& out) const {

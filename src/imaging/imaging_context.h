@@ -35,7 +35,10 @@ class ImagingContext {
     // (benchmarks compare the paths; the answers are the same).
     SimdLevel searchLevel() const { return searchLevel_; }
     void setSearchLevel(SimdLevel level) { searchLevel_ = level; }
-    const Resources& resources() const { return resources_; }
+    const Resources& resources() const { return *resources_; }
+    // The game's pictures from now on (a calibration taken while the program runs); `resources`
+    // must outlive this object or the next call.
+    void setResources(const Resources& resources) { resources_ = &resources; }
 
     // --- snapshot and captures ---
     // Replaces the snapshot with the screen under the window (one column and row larger than
@@ -83,7 +86,7 @@ class ImagingContext {
     };
 
     ScreenCapture& screen_;
-    const Resources& resources_;
+    const Resources* resources_;
     Bitmap snapshot_;
     uint64_t generation_ = 1;
     std::array<PlanesEntry, 2> planes_;

@@ -22,6 +22,8 @@ class TextRecog {
   public:
     // `glyphTable` must outlive this object.
     TextRecog(ImagingContext& imaging, std::span<const int32_t> glyphTable);
+    // The fonts from now on; the same rule as the constructor's.
+    void setGlyphTable(std::span<const int32_t> glyphTable) { table_ = glyphTable; }
     virtual ~TextRecog() = default;
 
     void init(WindowHandle window, int32_t originX, int32_t originY, int32_t fontId);

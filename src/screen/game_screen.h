@@ -72,6 +72,13 @@ class GameScreen {
     // --- reading ---
     // One search pass and the reading of its snapshot; the screen-state text (26 characters).
     std::string readScreenState() { return reader_.readScreenState(); }
+    // A new look of the game, taken while the program runs: the templates are loaded again from
+    // the imaging context's resources (replaced by the caller), the cards read in `glyphTable`
+    // (the built-in table when empty; it must outlive this object or the next call).
+    void takeLook(std::span<const int32_t> glyphTable) {
+        templates_.clear();
+        reader_.setGlyphTable(glyphTable);
+    }
     const std::string& screenStateText() const { return reader_.screenStateText(); }
     void readBoard() { reader_.readBoard(); }
     void readBonusBoard() { reader_.readBonusBoard(); }

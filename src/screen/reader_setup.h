@@ -8,7 +8,9 @@
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "engine/engine.h"
 #include "imaging/imaging_context.h"
@@ -31,7 +33,8 @@ class ReaderSetup {
     ReaderSetup(WindowManager& windows, ScreenCapture& capture, InputDevice& input, Clock& clock,
                 const Resources& builtIn, std::filesystem::path overrides = {},
                 std::span<const int32_t> glyphTable = {})
-        : layered_(overrides, builtIn),
+        : builtIn_(builtIn),
+          layered_(overrides, builtIn),
           imaging(capture, overrides.empty() ? builtIn : layered_),
           screen(windows, imaging, input, clock, inputs, flags, glyphTable) {}
 
@@ -47,8 +50,25 @@ class ReaderSetup {
     ReaderSetup(const ReaderSetup&) = delete;
     ReaderSetup& operator=(const ReaderSetup&) = delete;
 
+    // A calibration taken while the program runs: from the next search pass on, the folder's
+    // pictures over the built-in ones (none: the built-in ones alone) and `glyphTable` (the
+    // built-in table when empty), kept here.
+    void takeTemplates(const std::filesystem::path& folder, std::vector<int32_t> glyphTable) {
+        auto taken =
+            folder.empty() ? nullptr : std::make_unique<LayeredResources>(folder, builtIn_);
+        imaging.setResources(taken ? *taken : builtIn_);
+        screen.takeLook(glyphTable);
+        // The reader now holds the new table's storage and the imaging the new pictures: the
+        // old ones can go.
+        takenGlyphs_ = std::move(glyphTable);
+        taken_ = std::move(taken);
+    }
+
   private:
+    const Resources& builtIn_;
     LayeredResources layered_;
+    std::unique_ptr<LayeredResources> taken_;
+    std::vector<int32_t> takenGlyphs_;
 
   public:
     ImagingContext imaging;

@@ -97,6 +97,10 @@ bool ScreenReader::shows(Element position) const {
     return screenStateText_[slot(position)] == 'X';
 }
 
+void ScreenReader::setGlyphTable(std::span<const int32_t> glyphTable) {
+    recog_.setGlyphTable(glyphTable.empty() ? gameGlyphTable() : glyphTable);
+}
+
 std::string ScreenReader::readScreenState() {
     if (!area_.findGame()) return kBlankStateText;
     // A held button: the user is acting on the game; the last reading stands.

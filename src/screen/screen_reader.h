@@ -36,6 +36,8 @@ class ScreenReader {
 
     // One search pass and the reading of its snapshot; the screen-state text (26 characters).
     std::string readScreenState();
+    // The fonts from now on (the built-in table when empty); the same rule as the constructor's.
+    void setGlyphTable(std::span<const int32_t> glyphTable);
     const std::string& screenStateText() const { return screenStateText_; }
     void readBoard();
     void readBonusBoard();

@@ -1,7 +1,7 @@
 #pragma once
 // The game's templates, each loaded once: a search pass and a reading use some thirty of them,
-// and the program's pictures do not change while it runs. Shared by the area search and the
-// reader.
+// and the program's pictures change only when a calibration is taken. Shared by the area search and
+// the reader.
 
 #include <map>
 
@@ -23,6 +23,9 @@ class TemplateCache {
             it = templates_.emplace(id, imaging_.loadTemplate(resourceId(id))).first;
         return it->second;
     }
+
+    // Loaded again on their next use: the game's pictures were replaced.
+    void clear() { templates_.clear(); }
 
   private:
     ImagingContext& imaging_;

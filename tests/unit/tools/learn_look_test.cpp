@@ -21,6 +21,7 @@
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
 #include "play_run.h"
+#include "play_world.h"
 #include "screen/game_browser.h"
 #include "screen/game_layout.h"
 #include "sim/screen_art.h"
@@ -490,6 +491,25 @@ TEST_P(LearnStory, GroupsHoldOneScreenAndTheAnswersCalibrate) {
     options.games = 1;
     options.faults = true;
     const play::StyleRun run = play::playStyle(options, {});
+    // Taken while the assistant runs: it did not find the game with its own pictures, and finds
+    // and plays it from the next search pass on, with the same reader.
+    play::PlayConfig config;
+    config.look = 2;
+    config.budgetMs = 1;
+    play::PlayWorld world(config);
+    world.loop().startUp();
+    EXPECT_FALSE(world.switchOn(20000));
+    EXPECT_EQ(world.takeLearnedLook(folder),
+              "The game's look learned: " + folder.filename().string() + " taken");
+    // The person, playing on, leaves the page's first overlay (which hides the home icon).
+    if (world.sim().stage() == Stage::Intermission)
+        sim::clickArt(world.sim(), sim::kContinueButton);
+    ASSERT_TRUE(world.switchOn(20000)) << world.statusText();
+    for (int i = 0; i < 3000 && world.games().empty(); ++i)
+        world.run(100);
+    ASSERT_EQ(world.games().size(), 1u);
+    EXPECT_EQ(world.checks().misreads, 0);
+    EXPECT_EQ(world.checks().wrongClicks, 0);
     std::filesystem::remove_all(folder);
     EXPECT_EQ(run.checks.misreads, 0) << (run.checks.notes.empty() ? "" : run.checks.notes[0]);
     EXPECT_EQ(run.checks.wrongClicks, 0);
