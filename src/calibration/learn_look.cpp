@@ -821,7 +821,10 @@ std::vector<ChecklistItem> LearnModel::checklist(
     auto lacking = [](const std::set<char>& have, const std::string& all) {
         std::string list;
         for (char c : all)
-            if (!have.count(c)) list += (list.empty() ? "" : " ") + std::string(1, c);
+            if (!have.count(c)) {
+                if (!list.empty()) list.push_back(' ');
+                list.push_back(c);
+            }
         return list;
     };
     if (!anyCards) {
