@@ -378,11 +378,11 @@ Bitmap drawGlyphSheet(const GlyphSheet& sheet) {
             fillRect(out, frame, frameOf(k));
             fillRect(out, {frame.left + 2, frame.top + 2, frame.right - 2, frame.bottom - 2},
                      rgb(255, 255, 255));
-            // Centred; a glyph larger than the cell is drawn smaller rather than cut.
+            // Centred, as large as the cell allows: the top of a covered suit is only a few
+            // rows, and a spade's top differs from a club's in a pixel or two.
             const int room = frame.width() - 8;
-            int scale = kScale;
-            while (scale > 1 && std::max(g.mask.width(), g.mask.height()) * scale > room)
-                --scale;
+            const int side = std::max({g.mask.width(), g.mask.height(), 1});
+            const int scale = std::clamp(room / side, 1, 2 * kScale);
             const int gx = frame.left + (frame.width() - g.mask.width() * scale) / 2;
             const int gy = frame.top + (frame.height() - g.mask.height() * scale) / 2;
             for (int y = 0; y < g.mask.height(); ++y)

@@ -80,9 +80,10 @@ struct GlyphSheet {
 GlyphSheet cutGlyphSheet(const std::vector<Input>& inputs,
                          const std::map<std::string, Point>& origins);
 
-// A picture of the sheet for a person to label: each glyph enlarged in its ink, its number above
-// it. Each kind starts a row of its own; the cells' frames tell the kinds apart (ranks grey,
-// suits blue, suit tops green, digits orange).
+// A picture of the sheet for a person to label: each glyph enlarged in its ink (as large as its
+// cell allows, up to 8 times; a card's rank about 4 times), its number above it. Each kind starts
+// a row of its own; the cells' frames tell the kinds apart (ranks grey, suits blue, suit tops
+// green, digits orange).
 Bitmap drawGlyphSheet(const GlyphSheet& sheet);
 
 // What each glyph shows, by glyph number.
