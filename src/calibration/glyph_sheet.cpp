@@ -39,6 +39,19 @@ Bitmap inkOnly(const Bitmap& picture, const Rect& r, ColorRef ink, int tolerance
     return cropBitmap(two, box.left, box.top, box.right, box.bottom);
 }
 
+// Whether `top` (cut to its ink) is exactly the first rows of `whole` (a glyph cut to its
+// inked rows), cut to their ink: a covered card shows the top of the suit it shows whole when
+// no card lies on it.
+bool isTopOf(const Bitmap& top, const Bitmap& whole, ColorRef ink) {
+    if (top.height() > whole.height()) return false;
+    const Bitmap rows = inkOnly(whole, {0, 0, whole.width() - 1, top.height() - 1}, ink, 0);
+    if (rows.width() != top.width() || rows.height() != top.height()) return false;
+    for (int y = 0; y < top.height(); ++y)
+        for (int x = 0; x < top.width(); ++x)
+            if ((rows.pixel(x, y) == ink) != (top.pixel(x, y) == ink)) return false;
+    return true;
+}
+
 // Cuts glyphs from one picture at its origin and groups them across pictures.
 class Collector {
   public:
@@ -87,6 +100,13 @@ class Collector {
             if (p.count) fix(*p.count);
         }
         sheet.pictures = std::move(pictures);
+        for (SheetGlyph& top : sheet.glyphs) {
+            if (top.kind != GlyphKind::SuitTop) continue;
+            for (const SheetGlyph& whole : sheet.glyphs)
+                if (whole.kind == GlyphKind::Suit && whole.ink == top.ink &&
+                    isTopOf(top.mask, whole.mask, top.ink))
+                    top.topOf.push_back(whole.number);
+        }
         return sheet;
     }
 
@@ -422,7 +442,8 @@ std::string formatLabels(const GlyphSheet& sheet, const GlyphLabels& labels) {
     std::ostringstream out;
     out << "# The glyph sheet's labels: after each glyph's number and kind, the character the\n"
            "# sheet's picture shows for it (ranks A K Q J T 9..2, suits S C H D, digits 0..9).\n"
-           "# A suit-top is the top of a covered card's suit: red is H or D, black S or C.\n"
+           "# A suit-top is the top of a covered card's suit: red is H or D, black S or C; one\n"
+           "# that is the top of a whole suit may be left empty and takes that suit's label.\n"
            "# A glyph without a character leaves the cards of its pictures untyped.\n"
         << "sheet " << hex(sheet.fingerprint()) << '\n';
     for (const SheetGlyph& g : sheet.glyphs) {
@@ -434,6 +455,12 @@ std::string formatLabels(const GlyphSheet& sheet, const GlyphLabels& labels) {
         if (g.kind == GlyphKind::Suit || g.kind == GlyphKind::SuitTop)
             out << (redInk(g.ink) ? ", red" : ", black");
         if (!g.seen.empty()) out << ", first " << g.seen[0].picture << " " << g.seen[0].place;
+        if (!g.topOf.empty()) {
+            out << "; the top of";
+            for (int n : g.topOf)
+                out << ' ' << n;
+            out << ": left empty, it takes that label";
+        }
         out << '\n';
     }
     return out.str();
@@ -499,6 +526,33 @@ GlyphLabels parseLabels(std::string_view text, const GlyphSheet& sheet,
     return labels;
 }
 
+std::optional<char> labelOf(const GlyphSheet& sheet, const GlyphLabels& labels, int number,
+                            std::string* why) {
+    auto fail = [&](const std::string& w) -> std::optional<char> {
+        if (why) *why = "glyph " + std::to_string(number) + " has no label" + w;
+        return std::nullopt;
+    };
+    const SheetGlyph* g = sheet.glyph(number);
+    if (!g) return fail(" (no such glyph)");
+    const auto it = labels.find(number);
+    if (it != labels.end()) {
+        std::string unfit;
+        if (!labelFits(*g, it->second, &unfit)) return fail(" that fits (" + unfit + ")");
+        return normalised(it->second);
+    }
+    std::optional<char> agreed;
+    for (int whole : g->topOf) {
+        const auto w = labels.find(whole);
+        const SheetGlyph* wg = sheet.glyph(whole);
+        if (w == labels.end() || !wg || !labelFits(*wg, w->second, nullptr) ||
+            (agreed && *agreed != normalised(w->second)))
+            return fail(" (nor have the whole suits whose top it is, or they differ)");
+        agreed = normalised(w->second);
+    }
+    if (!agreed) return fail("");
+    return agreed;
+}
+
 void fillAnswers(const GlyphSheet& sheet, const GlyphLabels& labels, std::vector<Input>& inputs,
                  std::vector<std::string>* untyped) {
     std::map<std::string, const SheetPicture*> byName;
@@ -513,15 +567,9 @@ void fillAnswers(const GlyphSheet& sheet, const GlyphLabels& labels, std::vector
         auto read = [&](const std::vector<int>& numbers, std::string& why) -> std::string {
             std::string text;
             for (int n : numbers) {
-                const auto it = labels.find(n);
-                const SheetGlyph* g = sheet.glyph(n);
-                std::string unfit;
-                if (it == labels.end() || !g || !labelFits(*g, it->second, &unfit)) {
-                    why = "glyph " + std::to_string(n) + " has no label" +
-                          (unfit.empty() ? "" : " that fits (" + unfit + ")");
-                    return {};
-                }
-                text.push_back(normalised(it->second));
+                const std::optional<char> c = labelOf(sheet, labels, n, &why);
+                if (!c) return {};
+                text.push_back(*c);
             }
             if (numbers.empty()) why = "no glyph";
             return text;

@@ -47,6 +47,10 @@ struct SheetGlyph {
     ColorRef ink = 0;  // the ink it was cut with (a red suit is H or D, a black one S or C)
     Bitmap mask;       // as cut: exactly `ink` on exactly white paper
     std::vector<GlyphPlace> seen;
+    // A suit top: the whole suits of its ink whose top rows it is exactly. Left without a label
+    // of its own, it takes theirs (when they agree), so only a top no whole suit explains needs
+    // a key.
+    std::vector<int> topOf;
 };
 
 // A card as the sheet sees it: the numbers of the glyphs of its rank and of its suit.
@@ -102,6 +106,11 @@ bool labelFits(const SheetGlyph& glyph, char c, std::string* why);
 std::string formatLabels(const GlyphSheet& sheet, const GlyphLabels& labels = {});
 GlyphLabels parseLabels(std::string_view text, const GlyphSheet& sheet,
                         std::vector<std::string>* problems);
+
+// The character the glyph stands for: its own label when it fits, else for a suit top the label
+// its whole suits agree on; nullopt with `why` otherwise.
+std::optional<char> labelOf(const GlyphSheet& sheet, const GlyphLabels& labels, int number,
+                            std::string* why);
 
 // Fills the answers of the sheet's pictures among `inputs` from the labels: the columns (or the
 // bonus round's rows), the card in hand and the count of 21s, exactly as a person would type

@@ -17,8 +17,9 @@ const char* const kSheetUsage =
     "                    LABELS, one line per distinct glyph ('12 rank'); type after each the\n"
     "                    character the picture shows under that number (ranks A K Q J T 9..2,\n"
     "                    suits S C H D, digits 0..9; a suit-top is the top of a covered card's\n"
-    "                    suit) and run again. A glyph left without a character leaves the cards\n"
-    "                    that show it untyped, and says which.\n"
+    "                    suit: left empty, it takes the label of the whole suit whose top it\n"
+    "                    is) and run again. Any other glyph left without a character leaves\n"
+    "                    the cards that show it untyped, and says which.\n"
     "  --sheet PICTURE   where the sheet's picture goes (PNG; default: LABELS with .png)\n";
 
 namespace {

@@ -379,6 +379,22 @@ TEST(GlyphSheetOnTheSimulator, LabelledOnceTheLabelsTypeEveryBoardPicture) {
         for (size_t i = 0; i < inputs.size(); ++i)
             EXPECT_EQ(cardsOf(inputs[i].answer), cardsOf(typed[i].answer))
                 << inputs[i].answer.picture;
+
+        // The tops of covered suits left unlabelled: each is the top of one whole suit, whose
+        // label it takes, and the cards come out the same.
+        GlyphLabels fewer = labels;
+        for (const SheetGlyph& g : sheet.glyphs)
+            if (g.kind == GlyphKind::SuitTop) {
+                EXPECT_EQ(g.topOf.size(), 1u) << "glyph " << g.number;
+                fewer.erase(g.number);
+            }
+        EXPECT_LT(fewer.size(), labels.size());
+        std::vector<Input> again = untyped(typed);
+        fillAnswers(sheet, fewer, again, &left);
+        EXPECT_TRUE(left.empty()) << left[0];
+        for (size_t i = 0; i < again.size(); ++i)
+            EXPECT_EQ(cardsOf(again[i].answer), cardsOf(typed[i].answer))
+                << again[i].answer.picture;
     }
 }
 
@@ -550,7 +566,13 @@ TEST(GlyphSheetTool, TheLabelsFileTakesThePlaceOfTypedCards) {
     std::vector<std::string> problems;
     EXPECT_TRUE(parseLabels(templateText.str(), sheet, &problems).empty());
     EXPECT_TRUE(problems.empty()) << problems[0];
-    { std::ofstream(labels, std::ios::binary) << formatLabels(sheet, labelOnce(sheet, typed)); }
+    // Suit tops that are the top of a whole suit are left empty, as the template says.
+    GlyphLabels keys = labelOnce(sheet, typed);
+    for (const SheetGlyph& g : sheet.glyphs)
+        if (!g.topOf.empty()) keys.erase(g.number);
+    std::cout << "second look: " << keys.size() << " keys for " << sheet.glyphs.size()
+              << " glyphs\n";
+    { std::ofstream(labels, std::ios::binary) << formatLabels(sheet, keys); }
     EXPECT_EQ(exitCode(std::system(run.c_str())), 0) << output();
     EXPECT_EQ(output().find("untyped"), std::string::npos) << output();
 
@@ -567,8 +589,10 @@ using Design = std::vector<std::string>;
 const Design kSeven = {"#####", "....#", "...#.", "..#..", "..#..", ".#...", ".#..."};
 const Design kSevenNick = {"#####", "....#", "...#.", "..#..", "..##.", ".#...", ".#..."};
 const Design kFour = {"#..#.", "#..#.", "#####", "...#.", "...#.", "...#.", "...#."};
+// A covered card shows its suit's first three and a half rows: a spade's and a diamond's are the
+// same.
 const Design kSpade = {"..#..", ".###.", "#####", "#####", "..#..", ".###."};
-const Design kDiamond = {"..#..", ".###.", "#####", ".###.", "..#.."};
+const Design kDiamond = {"..#..", ".###.", "#####", "#####", ".###.", "..#.."};
 const Design kHeart = {".#.#.", "#####", "#####", ".###.", "..#.."};
 const Design kZero = {"###", "#.#", "#.#", "#.#", "###"};
 
@@ -634,6 +658,8 @@ struct SheetCase {
     // Expected: the glyphs of each kind, and the cards found per column of the first board.
     int ranks, suits, suitTops, digits;
     std::array<size_t, 4> cards;
+    // Each suit top's number of whole suits it is the top of.
+    std::map<int, size_t> tops = {};
 };
 
 TEST(GlyphSheetGrouping, SameMaskOneGlyphAnyDifferenceTwo) {
@@ -654,6 +680,7 @@ TEST(GlyphSheetGrouping, SameMaskOneGlyphAnyDifferenceTwo) {
         .card(1, 0, kSeven, kDiamond, red)
         .card(1, 1, kSeven, kSpade, black)
         .count(kZero);
+    cases.back().tops = {{3, 1}, {4, 0}};
     cases.push_back({"two sevens one pixel apart are two glyphs", {}, 2, 1, 0, 1, {1, 1, 0, 0}});
     cases.back().boards.emplace_back();
     cases.back()
@@ -690,6 +717,21 @@ TEST(GlyphSheetGrouping, SameMaskOneGlyphAnyDifferenceTwo) {
         .card(0, 1, kFour, kSpade, black)
         .card(0, 2, kFour, kSpade, black)
         .count(kZero);
+    cases.back().tops = {{3, 1}};
+    cases.push_back({"the top of a suit no picture shows whole is a glyph of its own",
+                     {},
+                     1,
+                     1,
+                     1,
+                     1,
+                     {2, 0, 0, 0}});
+    cases.back().boards.emplace_back();
+    cases.back()
+        .boards.back()
+        .card(0, 0, kFour, kHeart, red)
+        .card(0, 1, kFour, kDiamond, red)
+        .count(kZero);
+    cases.back().tops = {{3, 0}};
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Input> inputs;
@@ -720,6 +762,11 @@ TEST(GlyphSheetGrouping, SameMaskOneGlyphAnyDifferenceTwo) {
             shown += p.count ? p.count->size() : 0;
         }
         EXPECT_EQ(seen, shown);
+        // A suit top is the top of the whole suits of its ink it matches, and of no other.
+        std::map<int, size_t> tops;
+        for (const SheetGlyph& g : sheet.glyphs)
+            if (g.kind == GlyphKind::SuitTop) tops[g.number] = g.topOf.size();
+        EXPECT_EQ(tops, c.tops);
     }
 }
 
