@@ -582,6 +582,67 @@ TEST(GlyphSheetTool, TheLabelsFileTakesThePlaceOfTypedCards) {
     EXPECT_TRUE(filesOf(dir.path / "templates") == filesOf(byHand.path));
 }
 
+// What the tool refuses, with its exit code, and nothing of the user's lost: the sheet over a
+// picture it reads, over the labels, a labels file made for other pictures, --sheet alone.
+TEST(GlyphSheetTool, RefusesWhatWouldLoseAnInputOrMisreadTheLabels) {
+    const std::vector<Input>& typed = typedPictures(2);
+    const auto board = std::find_if(typed.begin(), typed.end(), [](const Input& in) {
+        return in.answer.screen == Screen::Board && !in.answer.lit;
+    });
+    ASSERT_NE(board, typed.end());
+    TempFolder dir("kivro-glyphs-refuse");
+    std::filesystem::create_directories(dir.path);
+    const std::filesystem::path picture = dir.path / board->answer.picture;
+    ASSERT_TRUE(writeBmpFile(picture, board->image));
+    std::ofstream(dir.path / "answers.txt")
+        << board->answer.picture << " board " << board->answer.anchor.x << ' '
+        << board->answer.anchor.y << '\n';
+    auto slurp = [](const std::filesystem::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        std::stringstream t;
+        t << f.rdbuf();
+        return t.str();
+    };
+    const std::string pictureBytes = slurp(picture);
+    const std::filesystem::path labels = dir.path / "labels.txt";
+    const struct {
+        const char* what;
+        std::string labelsText;  // empty: no labels file
+        std::string options;
+        int exit;
+        const char* says;
+    } cases[] = {
+        {"the sheet over a picture", "",
+         " --labels " + labels.string() + " --sheet " + picture.string(), 2,
+         "would overwrite the picture"},
+        {"the sheet over the labels", "",
+         " --labels " + labels.string() + " --sheet " + labels.string(), 2, "are one file"},
+        {"labels of another sheet", "sheet 00000000\n", " --labels " + labels.string(), 2,
+         "another glyph sheet"},
+        {"--sheet alone", "", " --sheet " + (dir.path / "s.png").string(), 2,
+         "--sheet goes with --labels"},
+        {"a first run", "", " --labels " + labels.string(), 1, "type each glyph's character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(labels);
+        if (!c.labelsText.empty()) std::ofstream(labels) << c.labelsText;
+        const std::string run = std::string(KIVRO_CALIBRATE_EXE) + " " +
+                                (dir.path / "answers.txt").string() + " --out " +
+                                (dir.path / "templates").string() + c.options + " > " +
+                                (dir.path / "out.txt").string() + " 2>&1";
+        const int status = std::system(run.c_str());
+        const std::string out = slurp(dir.path / "out.txt");
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exit) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_EQ(slurp(picture), pictureBytes);
+        if (!c.labelsText.empty()) {
+            EXPECT_EQ(slurp(labels), c.labelsText);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "templates"));
+    }
+}
+
 // --- small drawn boards --------------------------------------------------------------------
 
 // Glyph designs as rows of '#'.
