@@ -52,6 +52,20 @@ bool isTopOf(const Bitmap& top, const Bitmap& whole, ColorRef ink) {
     return true;
 }
 
+// The key of a glyph: its kind, its mask and, for the top of a covered suit, its ink: a spade's
+// top and a diamond's top can be the same few rows, told apart only by colour. Whole suits and
+// ranks are read by their mask alone, so a mask means one character whatever its ink.
+std::string keyOf(GlyphKind kind, ColorRef ink, const Bitmap& glyph) {
+    std::string key;
+    key.push_back(static_cast<char>('0' + static_cast<int>(kind)));
+    key += kind == GlyphKind::SuitTop ? (redInk(ink) ? 'r' : 'b') : '-';
+    key += std::to_string(glyph.width()) + "x" + std::to_string(glyph.height()) + ":";
+    for (int y = 0; y < glyph.height(); ++y)
+        for (int x = 0; x < glyph.width(); ++x)
+            key.push_back(glyph.pixel(x, y) == ink ? '#' : '.');
+    return key;
+}
+
 // Cuts glyphs from one picture at its origin and groups them across pictures.
 class Collector {
   public:
@@ -111,18 +125,9 @@ class Collector {
     }
 
   private:
-    // The key of a glyph: its kind, its mask and, for the top of a covered suit, its ink: a
-    // spade's top and a diamond's top can be the same few rows, told apart only by colour. Whole
-    // suits and ranks are read by their mask alone, so a mask means one character whatever ink.
     int group(Bitmap glyph, ColorRef ink, GlyphKind kind, const std::string& name,
               const std::string& place) {
-        std::string key;
-        key.push_back(static_cast<char>('0' + static_cast<int>(kind)));
-        key += kind == GlyphKind::SuitTop ? (redInk(ink) ? 'r' : 'b') : '-';
-        key += std::to_string(glyph.width()) + "x" + std::to_string(glyph.height()) + ":";
-        for (int y = 0; y < glyph.height(); ++y)
-            for (int x = 0; x < glyph.width(); ++x)
-                key.push_back(glyph.pixel(x, y) == ink ? '#' : '.');
+        const std::string key = keyOf(kind, ink, glyph);
         auto [it, fresh] = index_.try_emplace(key, static_cast<int>(glyphs_.size()));
         if (fresh) {
             SheetGlyph g;
@@ -551,6 +556,20 @@ std::optional<char> labelOf(const GlyphSheet& sheet, const GlyphLabels& labels, 
     }
     if (!agreed) return fail("");
     return agreed;
+}
+
+GlyphLabels carryLabels(const GlyphSheet& from, const GlyphLabels& labels, const GlyphSheet& to) {
+    std::map<std::string, int> index;
+    for (const SheetGlyph& g : to.glyphs)
+        index[keyOf(g.kind, g.ink, g.mask)] = g.number;
+    GlyphLabels carried;
+    for (const auto& [number, c] : labels) {
+        const SheetGlyph* g = from.glyph(number);
+        if (!g) continue;
+        const auto it = index.find(keyOf(g->kind, g->ink, g->mask));
+        if (it != index.end()) carried[it->second] = c;
+    }
+    return carried;
 }
 
 void fillAnswers(const GlyphSheet& sheet, const GlyphLabels& labels, std::vector<Input>& inputs,

@@ -112,6 +112,10 @@ GlyphLabels parseLabels(std::string_view text, const GlyphSheet& sheet,
 std::optional<char> labelOf(const GlyphSheet& sheet, const GlyphLabels& labels, int number,
                             std::string* why);
 
+// The labels of one sheet for another (cut from more pictures, say: its numbers differ), glyph
+// by glyph; glyphs the other sheet does not have are dropped.
+GlyphLabels carryLabels(const GlyphSheet& from, const GlyphLabels& labels, const GlyphSheet& to);
+
 // Fills the answers of the sheet's pictures among `inputs` from the labels: the columns (or the
 // bonus round's rows), the card in hand and the count of 21s, exactly as a person would type
 // them. Each of the three is left untyped when one of its glyphs has no label that fits, and

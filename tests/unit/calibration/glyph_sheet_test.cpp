@@ -398,6 +398,33 @@ TEST(GlyphSheetOnTheSimulator, LabelledOnceTheLabelsTypeEveryBoardPicture) {
     }
 }
 
+// Labels typed for a sheet of a few pictures carry over, glyph by glyph, to the sheet of more
+// pictures, whose numbers differ.
+TEST(GlyphSheetOnTheSimulator, LabelsCarryOverToASheetOfMorePictures) {
+    const std::vector<Input>& typed = typedPictures(2);
+    const std::vector<Input> all = untyped(typed);
+    const std::map<std::string, Point> origins = calibrate(all).origins;
+    std::vector<Input> few;
+    for (const Input& in : all)
+        if (few.size() < 3 && in.answer.screen == Screen::Board)
+            few.push_back({in.answer, cropBitmap(in.image, 0, 0, in.image.width() - 1,
+                                                 in.image.height() - 1)});
+    const GlyphSheet small = cutGlyphSheet(few, origins), big = cutGlyphSheet(all, origins);
+    ASSERT_LT(small.glyphs.size(), big.glyphs.size());
+    const GlyphLabels bigLabels = labelOnce(big, typed);
+    const GlyphLabels carried = carryLabels(small, labelOnce(small, typed), big);
+    EXPECT_EQ(carried.size(), small.glyphs.size());
+    bool renumbered = false;
+    for (const auto& [number, c] : carried) {
+        EXPECT_EQ(bigLabels.at(number), c) << "glyph " << number;
+        const SheetGlyph& g = *big.glyph(number);
+        renumbered = renumbered || small.glyphs.size() < static_cast<size_t>(number) ||
+                     small.glyph(number)->kind != g.kind ||
+                     small.glyph(number)->seen[0].picture != g.seen[0].picture;
+    }
+    EXPECT_TRUE(renumbered);
+}
+
 std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
