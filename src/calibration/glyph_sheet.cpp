@@ -491,7 +491,9 @@ GlyphLabels parseLabels(std::string_view text, const GlyphSheet& sheet,
         if (w.empty()) continue;
         if (w[0] == "sheet") {
             if (w.size() != 2 || w[1] != hex(sheet.fingerprint()))
-                problem(lineNo, "these labels were made for another glyph sheet (other pictures)");
+                problem(lineNo,
+                        "these labels were made for another glyph sheet (other pictures): keep "
+                        "them aside and label the new sheet");
             continue;
         }
         int number = 0;
