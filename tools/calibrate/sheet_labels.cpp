@@ -104,7 +104,11 @@ std::optional<int> takeSheetLabels(std::vector<Input>& inputs, const std::filesy
     for (const std::string& p : problems)
         std::fprintf(stderr, "kivro-calibrate: %s: %s\n", labels.string().c_str(), p.c_str());
     if (!problems.empty()) return 2;
-    std::printf("labels: %zu of %zu glyphs\n", given.size(), glyphs.glyphs.size());
+    size_t derived = 0;
+    for (const SheetGlyph& g : glyphs.glyphs)
+        derived += !given.count(g.number) && labelOf(glyphs, given, g.number, nullptr).has_value();
+    std::printf("labels: %zu of %zu glyphs, %zu suit top(s) from their whole suits\n", given.size(),
+                glyphs.glyphs.size(), derived);
     std::vector<std::string> untyped;
     fillAnswers(glyphs, given, inputs, &untyped);
     for (const std::string& u : untyped)
