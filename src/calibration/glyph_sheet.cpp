@@ -78,11 +78,13 @@ class Collector {
             // No reading cuts it, and its few rows may fall apart into pieces at blank columns:
             // all its ink is one picture for the person.
             if (Bitmap g = inkOnly(picture, offsetRect(rect, origin), ink, tolerance); !g.empty())
-                numbers.push_back(group(std::move(g), ink, kind, name, place));
+                numbers.push_back(
+                    group(std::move(g), ink, kind, {name, place, offsetRect(rect, origin)}));
             return numbers;
         }
         for (Bitmap& g : cutGlyphs(picture, offsetRect(rect, origin), ink, kCardPaper, tolerance))
-            numbers.push_back(group(std::move(g), ink, kind, name, place));
+            numbers.push_back(
+                group(std::move(g), ink, kind, {name, place, offsetRect(rect, origin)}));
         return numbers;
     }
 
@@ -125,8 +127,7 @@ class Collector {
     }
 
   private:
-    int group(Bitmap glyph, ColorRef ink, GlyphKind kind, const std::string& name,
-              const std::string& place) {
+    int group(Bitmap glyph, ColorRef ink, GlyphKind kind, GlyphPlace where) {
         const std::string key = keyOf(kind, ink, glyph);
         auto [it, fresh] = index_.try_emplace(key, static_cast<int>(glyphs_.size()));
         if (fresh) {
@@ -136,7 +137,7 @@ class Collector {
             g.mask = std::move(glyph);
             glyphs_.push_back(std::move(g));
         }
-        glyphs_[static_cast<size_t>(it->second)].seen.push_back({name, place});
+        glyphs_[static_cast<size_t>(it->second)].seen.push_back(std::move(where));
         return it->second;
     }
 

@@ -34,11 +34,12 @@ std::string_view glyphKindName(GlyphKind k);  // "rank", "suit", "suit-top", "di
 // The characters a glyph of the kind may be labelled with.
 std::string_view glyphKindCharacters(GlyphKind k);
 
-// Where a glyph was seen: the picture, and the place on it ("column 2 card 3", "the card in
-// hand", "row 1 card 2", "the count of 21s").
+// Where a glyph was seen: the picture, the place on it ("column 2 card 3", "the card in hand",
+// "row 1 card 2", "the count of 21s") and the rectangle it was cut from (picture coordinates).
 struct GlyphPlace {
     std::string picture;
     std::string place;
+    Rect rect;
 };
 
 struct SheetGlyph {

@@ -19,6 +19,7 @@
 #include "calibration/calibration.h"
 #include "calibration/glyph_sheet.h"
 #include "imaging/capture.h"
+#include "imaging/glyph_table.h"
 #include "imaging/image_files.h"
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
@@ -368,8 +369,27 @@ TEST(GlyphSheetOnTheSimulator, LabelledOnceTheLabelsTypeEveryBoardPicture) {
             EXPECT_EQ(chars.size(), 1u)
                 << "glyph " << number << " stands for " << std::string(chars.begin(), chars.end());
         EXPECT_EQ(sheet.glyphs.size(), looks.size());
-        for (const SheetGlyph& g : sheet.glyphs)
-            EXPECT_FALSE(g.seen.empty());
+        // Each glyph is cut again where the sheet says it was first seen.
+        std::map<std::string, const Bitmap*> images;
+        for (const Input& in : typed)
+            images[in.answer.picture] = &in.image;
+        for (const SheetGlyph& g : sheet.glyphs) {
+            ASSERT_FALSE(g.seen.empty());
+            if (g.kind == GlyphKind::SuitTop) continue;
+            const int tolerance =
+                g.kind == GlyphKind::Digit ? kCount21sTolerance : kCardInkTolerance;
+            bool found = false;
+            for (const Bitmap& again : cutGlyphs(*images.at(g.seen[0].picture), g.seen[0].rect,
+                                                 g.ink, kCardPaper, tolerance))
+                found = found ||
+                        (again.width() == g.mask.width() && again.height() == g.mask.height() &&
+                         std::equal(
+                             again.row(0),
+                             again.row(0) + again.rowStride() * static_cast<size_t>(again.height()),
+                             g.mask.row(0)));
+            EXPECT_TRUE(found) << "glyph " << g.number << " at " << g.seen[0].picture << " "
+                               << g.seen[0].place;
+        }
 
         const GlyphLabels labels = labelOnce(sheet, typed);
         EXPECT_EQ(labels.size(), sheet.glyphs.size());
