@@ -16,6 +16,7 @@
 #include <set>
 
 #include "base/random.h"
+#include "calibration/glyph_sheet.h"
 #include "calibration/learn_look.h"
 #include "imaging/capture.h"
 #include "platform/fake/browser.h"
@@ -479,11 +480,54 @@ TEST_P(LearnStory, GroupsHoldOneScreenAndTheAnswersCalibrate) {
         ADD_FAILURE() << "missing " << missing;
     ASSERT_TRUE(r.complete());
     if (look != 2) return;
+    // The cards through the glyph sheet, as the wizard has the person give them: each glyph
+    // labelled once (from the first picture and place it shows in), the tops of covered suits
+    // taking their whole suit's label.
+    std::vector<Input> typed = m.inputs(p.cards());
+    std::vector<Input> inputs = m.inputs({});
+    std::map<std::string, Point> origins;
+    for (const Input& in : inputs) {
+        const Point o = originFromAnchor(in.answer.screen);
+        origins[in.answer.picture] = {in.answer.anchor.x + o.x, in.answer.anchor.y + o.y};
+    }
+    const GlyphSheet sheet = cutGlyphSheet(inputs, origins);
+    GlyphLabels labels;
+    std::map<std::string, const Answer*> answers;
+    for (const Input& in : typed)
+        answers[in.answer.picture] = &in.answer;
+    for (const SheetPicture& sp : sheet.pictures) {
+        const Answer& a = *answers.at(sp.picture);
+        auto label = [&](const std::vector<int>& numbers, const std::string& text) {
+            for (size_t i = 0; i < numbers.size() && i < text.size(); ++i)
+                if (!sheet.glyph(numbers[i])->topOf.size()) labels.try_emplace(numbers[i], text[i]);
+        };
+        for (size_t c = 0; c < 4; ++c)
+            for (size_t k = 0; k < sp.columns[c].size() && a.columns && k < (*a.columns)[c].size();
+                 ++k) {
+                label(sp.columns[c][k].rank, std::string(1, (*a.columns)[c][k].rank));
+                label(sp.columns[c][k].suit, std::string(1, (*a.columns)[c][k].suit));
+            }
+        if (sp.hand && a.hand) {
+            label(sp.hand->rank, std::string(1, a.hand->rank));
+            label(sp.hand->suit, std::string(1, a.hand->suit));
+        }
+        if (sp.count && a.count21s) label(*sp.count, std::to_string(*a.count21s));
+    }
+    std::vector<std::string> untyped;
+    fillAnswers(sheet, labels, inputs, &untyped);
+    EXPECT_TRUE(untyped.empty()) << untyped[0];
+    std::cout << "look 2: " << labels.size() << " keys for the glyph sheet (" << sheet.glyphs.size()
+              << " glyphs)\n";
+    EXPECT_LE(labels.size(), 60u);
+    const Result fromSheet = calibrate(inputs);
+    for (const std::string& problem : fromSheet.problems)
+        ADD_FAILURE() << "from the sheet: " << problem;
+    ASSERT_TRUE(fromSheet.complete());
     const auto folder =
         std::filesystem::temp_directory_path() / ("kivro-learn-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::string why;
-    ASSERT_TRUE(writeTemplatesFolder(r, folder, &why)) << why;
+    ASSERT_TRUE(writeTemplatesFolder(fromSheet, folder, &why)) << why;
     play::RunOptions options;
     options.config.look = 2;
     options.config.templates = folder;
