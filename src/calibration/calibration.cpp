@@ -1,5 +1,7 @@
 #include "calibration/calibration.h"
 
+#include "calibration/read_back.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -269,6 +271,14 @@ bool sameLook(const Bitmap& a, const Bitmap& b, const AnchorDef& def) {
     return findTemplateFuzzy(a, b, at, def.mismatchPercent, def.tolerance);
 }
 
+bool sameBitmap(const Bitmap& a, const Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
 const AnchorDef& anchorDef(TemplateId id) {
     for (const AnchorDef& a : kAnchors)
         if (a.id == id) return a;
@@ -393,7 +403,9 @@ std::vector<Answer> parseAnswers(std::string_view text, std::vector<std::string>
     return out;
 }
 
-std::optional<Point> findAnchorCentre(const Bitmap& picture, Point near) {
+namespace {
+
+std::optional<AnchorShape> shapeAround(const Bitmap& picture, Point near) {
     constexpr int kRadius = 16;
     const Rect box{std::max(0, near.x - kRadius), std::max(0, near.y - kRadius),
                    std::min(picture.width() - 1, near.x + kRadius),
@@ -451,6 +463,7 @@ std::optional<Point> findAnchorCentre(const Bitmap& picture, Point near) {
     std::vector<int> stack{start};
     shape[static_cast<size_t>(start)] = 2;
     int64_t sumX = 0, sumY = 0, n = 0;
+    int minX = w, minY = h, maxX = -1, maxY = -1;
     while (!stack.empty()) {
         const int i = stack.back();
         stack.pop_back();
@@ -458,6 +471,10 @@ std::optional<Point> findAnchorCentre(const Bitmap& picture, Point near) {
         sumX += x;
         sumY += y;
         ++n;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const int nx = x + dx, ny = y + dy;
@@ -469,49 +486,405 @@ std::optional<Point> findAnchorCentre(const Bitmap& picture, Point near) {
                 }
             }
     }
-    auto rounded = [n](int64_t sum) {
-        return static_cast<int>(
-            std::floor(static_cast<double>(sum) / static_cast<double>(n) + 0.5));
-    };
-    return Point{box.left + rounded(sumX), box.top + rounded(sumY)};
+    AnchorShape out;
+    out.pixels = static_cast<int>(n);
+    out.exactX = box.left + static_cast<double>(sumX) / static_cast<double>(n);
+    out.exactY = box.top + static_cast<double>(sumY) / static_cast<double>(n);
+    out.centre = {static_cast<int>(std::floor(out.exactX + 0.5)),
+                  static_cast<int>(std::floor(out.exactY + 0.5))};
+    out.bounds = {box.left + minX, box.top + minY, box.left + maxX, box.top + maxY};
+    out.touchesSearchEdge = minX == 0 || minY == 0 || maxX == w - 1 || maxY == h - 1;
+    return out;
 }
+
+}  // namespace
+
+std::optional<AnchorShape> findAnchorShape(const Bitmap& picture, Point near) {
+    auto shape = shapeAround(picture, near);
+    // A point near the anchor's edge leaves part of it outside the area looked at: look again
+    // around what was found, so that the whole of it is taken.
+    for (int again = 0; again < 3 && shape && shape->touchesSearchEdge; ++again) {
+        auto wider = shapeAround(picture, shape->centre);
+        if (!wider) break;
+        shape = wider;
+    }
+    return shape;
+}
+
+std::optional<Point> findAnchorCentre(const Bitmap& picture, Point near) {
+    const auto shape = findAnchorShape(picture, near);
+    if (!shape) return std::nullopt;
+    return shape->centre;
+}
+
+namespace {
+
+// What the person points at on each screen, for the messages.
+std::string anchorWords(Screen s) {
+    switch (s) {
+        case Screen::Page:
+            return "the home icon in the side bar";
+        case Screen::Intermission:
+        case Screen::ContinueGame:
+        case Screen::BackToGame:
+            return "the (dimmed) home icon in the side bar";
+        case Screen::Title:
+            return "the disc";
+        case Screen::Lobby:
+        case Screen::LobbyStar:
+            return "the badge at the top right";
+        case Screen::Results:
+            return "the star";
+        default:
+            return "the ring in the header";
+    }
+}
+
+// The shift d that brings `other` onto `ref` around `at` (ref coordinates), other(p + d) being
+// ref(p): the fewest pixels that differ in a square around the anchor, looked for a few pixels
+// around `guess`. The looks of an animated anchor differ in a few pixels inside it; its outline
+// and its surroundings give the shift.
+Point alignTo(const Bitmap& ref, Point at, const Bitmap& other, Point guess) {
+    constexpr int kHalf = 21, kReach = 2;
+    int bestScore = -1;
+    Point best = guess;
+    for (int ring = 0; ring <= kReach; ++ring)
+        for (int dy = -ring; dy <= ring; ++dy)
+            for (int dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+                const Point d{guess.x + dx, guess.y + dy};
+                int score = 0, counted = 0;
+                for (int y = at.y - kHalf; y <= at.y + kHalf; ++y)
+                    for (int x = at.x - kHalf; x <= at.x + kHalf; ++x) {
+                        if (!ref.contains(x, y) || !other.contains(x + d.x, y + d.y)) continue;
+                        ++counted;
+                        score += channelDiff(ref.pixel(x, y), other.pixel(x + d.x, y + d.y)) > 24;
+                    }
+                if (counted == 0) continue;
+                if (bestScore < 0 || score < bestScore) {
+                    bestScore = score;
+                    best = d;
+                }
+            }
+    return best;
+}
+
+// What a template shows, for the message when a picture does not show it.
+std::string shownBy(TemplateId id) {
+    using T = TemplateId;
+    switch (id) {
+        case T::HomeIcon:
+            return "the home icon";
+        case T::Continue:
+        case T::ContinueLit:
+            return "CONTINUE";
+        case T::ContinueGame:
+        case T::ContinueGameLit:
+            return "CONTINUE GAME";
+        case T::BackToGame:
+        case T::BackToGameLit:
+            return "BACK TO GAME";
+        case T::CircleDisc:
+        case T::CircleDiscGlintA:
+        case T::CircleDiscGlintB:
+            return "the disc";
+        case T::TitleBarLeft:
+        case T::TitleBarLeftLit:
+            return "the left end of START's yellow bar";
+        case T::TitleBarRight:
+        case T::TitleBarRightLit:
+            return "the right end of START's yellow bar";
+        case T::PanelBadge:
+            return "the badge at the top right";
+        case T::PanelCentre:
+            return "the room badge";
+        case T::LobbyBar:
+        case T::LobbyBarLit:
+            return "the long bar";
+        case T::PanelBar:
+        case T::PanelBarLit:
+            return "the short bar beside PLAY";
+        case T::LobbyStar:
+            return "the gold star";
+        case T::PlayRing:
+            return "the ring in the header";
+        case T::Play:
+        case T::PlayLit:
+            return "PLAY";
+        case T::NewGamePatchA:
+        case T::NewGamePatchB:
+            return "the marks of a fresh game in the header";
+        case T::EmptyBoardIcon:
+            return "the empty board's mark";
+        case T::ReadyMark:
+            return "the mark of a card ready to place";
+        case T::DiscardBar:
+        case T::DiscardBarLit:
+            return "the discard bar";
+        case T::SmallBar:
+        case T::SmallBarLit:
+            return "the tip's small bar";
+        case T::Ok:
+        case T::OkLit:
+            return "OK";
+        case T::BonusMark:
+            return "the bonus round's mark";
+        case T::StarAnchor:
+        case T::StarAnchorGlint:
+            return "the star";
+        case T::Next:
+        case T::NextLit:
+            return "NEXT";
+        default:
+            return "its element";
+    }
+}
+
+// Pixels of `r` (clamped to the picture) farther than a few levels from `ground`, and how many
+// were looked at.
+std::pair<int, int> standingOut(const Bitmap& picture, const Rect& r, ColorRef ground) {
+    int out = 0, seen = 0;
+    for (int y = std::max(0, r.top); y <= std::min(picture.height() - 1, r.bottom); ++y)
+        for (int x = std::max(0, r.left); x <= std::min(picture.width() - 1, r.right); ++x) {
+            ++seen;
+            out += channelDiff(picture.pixel(x, y), ground) > 8;
+        }
+    return {out, seen};
+}
+
+// A template cut where the picture shows nothing: the template is near one colour and so is
+// the rim around it. (A flat template inside something else, a bar's plain middle, is fine: its
+// rim differs.)
+bool cutFromNothing(const Bitmap& picture, const Rect& r) {
+    std::map<ColorRef, int> count;
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x)
+            ++count[picture.pixel(x, y)];
+    ColorRef ground = 0;
+    int most = 0;
+    for (const auto& [c, n] : count)
+        if (n > most) {
+            most = n;
+            ground = c;
+        }
+    const auto [inside, area] = standingOut(picture, r, ground);
+    if (inside * 50 > area) return false;
+    constexpr int kRim = 2;
+    const Rect outer{r.left - kRim, r.top - kRim, r.right + kRim, r.bottom + kRim};
+    const auto [all, allArea] = standingOut(picture, outer, ground);
+    const int rim = all - inside, rimArea = allArea - area;
+    return rimArea > 0 && rim * 10 < rimArea;
+}
+
+// Where `templ` matches `picture` at the reader's tolerance and allowance with its top-left
+// corner in `corners` (picture coordinates of top-left corners), apart from within 2 pixels of
+// `own` (a top-left corner; none when nullopt). The centre of the first such match.
+std::optional<Point> matchElsewhere(const Bitmap& picture, const Bitmap& templ,
+                                    const AnchorDef& def, Rect corners, std::optional<Point> own) {
+    const int w = templ.width(), h = templ.height();
+    corners.left = std::max(corners.left, 0);
+    corners.top = std::max(corners.top, 0);
+    corners.right = std::min(corners.right, picture.width() - w);
+    corners.bottom = std::min(corners.bottom, picture.height() - h);
+    std::vector<Rect> bands;
+    if (!own) {
+        bands.push_back(corners);
+    } else {
+        const Point o = *own;
+        bands.push_back({corners.left, corners.top, corners.right, o.y - 3});
+        bands.push_back({corners.left, o.y + 3, corners.right, corners.bottom});
+        bands.push_back({corners.left, o.y - 2, o.x - 3, o.y + 2});
+        bands.push_back({o.x + 3, o.y - 2, corners.right, o.y + 2});
+    }
+    for (Rect band : bands) {
+        band.top = std::max(band.top, corners.top);
+        band.bottom = std::min(band.bottom, corners.bottom);
+        band.left = std::max(band.left, corners.left);
+        band.right = std::min(band.right, corners.right);
+        if (band.empty()) continue;
+        const Bitmap area =
+            cropBitmap(picture, band.left, band.top, band.right + w - 1, band.bottom + h - 1);
+        Point at;
+        const bool found =
+            def.mismatchPercent == 0
+                ? findTemplate(area, templ, at, def.tolerance)
+                : findTemplateFuzzy(area, templ, at, def.mismatchPercent, def.tolerance);
+        if (found) return Point{at.x + band.left, at.y + band.top};
+    }
+    return std::nullopt;
+}
+
+struct Placed {
+    const Input* in;
+    double x, y;  // the anchor's centre, before rounding
+};
+
+}  // namespace
+
+namespace {
+
+void checkAnchorsAreDistinct(const std::vector<Input>& inputs, Result& result) {
+    // One picture of each named screen (its own look, the mouse away) stands for it.
+    std::vector<const Input*> samples;
+    std::set<int> taken;
+    for (const Input& in : inputs) {
+        if (in.answer.lit || in.image.empty() || !result.origins.count(in.answer.picture)) continue;
+        if (taken.insert(static_cast<int>(in.answer.screen)).second) samples.push_back(&in);
+    }
+    std::vector<std::pair<const AnchorDef*, const Bitmap*>> anchors;
+    for (const AnchorDef& def : kAnchors) {
+        // The ring is looked for exactly, then with an allowance: the allowance finds more.
+        if (def.id == TemplateId::PlayRing && def.mismatchPercent == 0) continue;
+        const auto t = result.templates.find(def.id);
+        if (t == result.templates.end()) continue;
+        if (std::any_of(anchors.begin(), anchors.end(),
+                        [&](const auto& seen) { return sameBitmap(*seen.second, t->second); }))
+            continue;
+        anchors.push_back({&def, &t->second});
+    }
+    for (const auto& [def, templ] : anchors) {
+        const std::string what =
+            "template " + std::to_string(resourceId(def->id)) + " (" + shownBy(def->id) + ")";
+        for (const Input* in : samples) {
+            const Answer& a = in->answer;
+            const Bitmap& picture = in->image;
+            const bool own = readerScreenOf(a.screen) == def->screen;
+            // The star is looked for only in the window's upper left quarter.
+            Rect corners{0, 0, picture.width() - 1, picture.height() - 1};
+            if (def->cornerOnly) corners = {0, 0, picture.width() / 2, picture.height() / 2};
+            std::optional<Point> ownCorner;
+            if (own) {
+                const Point origin = result.origins.at(a.picture);
+                const Rect r = offsetRect(templatePlace(def->id), origin);
+                ownCorner = Point{r.left, r.top};
+            }
+            const auto at = matchElsewhere(picture, *templ, *def, corners, ownCorner);
+            if (!at) continue;
+            const std::string where =
+                "(" + std::to_string(at->x) + ", " + std::to_string(at->y) + ")";
+            if (own)
+                result.problems.push_back(
+                    a.picture + ": " + what + " matches twice, at its place and at " + where +
+                    ": the reader could place the " + std::string(screenName(a.screen)) +
+                    " screen wrongly; is the picture named right?");
+            else
+                result.problems.push_back(
+                    a.picture + ": " + what + " matches at " + where + " of this " +
+                    std::string(screenName(a.screen)) +
+                    " picture: the reader would take it for another screen; check that the "
+                    "pictures it was cut from are named right");
+        }
+    }
+}
+
+}  // namespace
 
 Result calibrate(const std::vector<Input>& inputs) {
     Result result;
-    // The home icon first: the overlays dim it, and are placed by it.
-    std::vector<const Input*> order;
+    // Every picture's anchor, screen by screen; the home icon first: the overlays dim it, and
+    // are placed by it.
+    std::array<std::vector<Placed>, kScreenCount> placed;
+    auto place = [&](const Input& in) {
+        const Answer& a = in.answer;
+        const Bitmap& picture = in.image;
+        const std::string& name = a.picture;
+        if (picture.empty()) {
+            result.problems.push_back(name + ": no picture");
+            return;
+        }
+        const auto home = result.templates.find(TemplateId::HomeIcon);
+        if (overlay(a.screen) && home != result.templates.end()) {
+            if (auto c = bestCorrelation(picture, home->second, a.anchor, 6)) {
+                placed[static_cast<size_t>(a.screen)].push_back({&in, double(c->x), double(c->y)});
+                return;
+            }
+        }
+        const auto shape = findAnchorShape(picture, a.anchor);
+        if (!shape) {
+            result.problems.push_back(
+                name + ": nothing stands out at (" + std::to_string(a.anchor.x) + ", " +
+                std::to_string(a.anchor.y) + "), where " + anchorWords(a.screen) + " should be");
+            return;
+        }
+        // The shape must fit the anchor's template: a larger one is not the anchor (a panel,
+        // a bar, the badge's frame), and its centre would place every template wrongly.
+        const int size = templatePlace(anchorOf(a.screen).id).width();
+        if (shape->touchesSearchEdge || shape->bounds.width() > size ||
+            shape->bounds.height() > size) {
+            result.problems.push_back(
+                name + ": the shape at (" + std::to_string(a.anchor.x) + ", " +
+                std::to_string(a.anchor.y) + ") is " +
+                (shape->touchesSearchEdge
+                     ? std::string("larger than")
+                     : std::to_string(shape->bounds.width()) + " x " +
+                           std::to_string(shape->bounds.height()) + " pixels, larger than") +
+                " the " + std::string(screenName(a.screen)) + " screen's anchor (" +
+                std::to_string(size) + " x " + std::to_string(size) + "): point at the middle of " +
+                anchorWords(a.screen));
+            return;
+        }
+        placed[static_cast<size_t>(a.screen)].push_back({&in, shape->exactX, shape->exactY});
+    };
+    // One origin per screen, from all its pictures together: each picture's shift from the
+    // first, and the mean of their centres brought onto the first. Looks of an animated anchor
+    // each centred on their own lie a pixel apart, and templates cut from them would too.
+    auto settle = [&](Screen s) {
+        const auto& group = placed[static_cast<size_t>(s)];
+        if (group.empty()) return;
+        const Bitmap& ref = group[0].in->image;
+        const Point refAt{static_cast<int>(std::floor(group[0].x + 0.5)),
+                          static_cast<int>(std::floor(group[0].y + 0.5))};
+        std::vector<Point> shift;
+        double sumX = 0, sumY = 0;
+        for (const Placed& p : group) {
+            const Point own{static_cast<int>(std::floor(p.x + 0.5)),
+                            static_cast<int>(std::floor(p.y + 0.5))};
+            const Point d = &p == &group[0] ? Point{0, 0}
+                                            : alignTo(ref, refAt, p.in->image,
+                                                      {own.x - refAt.x, own.y - refAt.y});
+            shift.push_back(d);
+            sumX += p.x - d.x;
+            sumY += p.y - d.y;
+        }
+        const double n = static_cast<double>(group.size());
+        const Point centre{static_cast<int>(std::floor(sumX / n + 0.5)),
+                           static_cast<int>(std::floor(sumY / n + 0.5))};
+        const Point offset = anchorOf(s).offset;
+        for (size_t i = 0; i < group.size(); ++i)
+            result.origins[group[i].in->answer.picture] = {centre.x + shift[i].x + offset.x,
+                                                           centre.y + shift[i].y + offset.y};
+    };
     for (const Input& in : inputs)
-        if (in.answer.screen == Screen::Page && !in.answer.lit) order.push_back(&in);
+        if (in.answer.screen == Screen::Page) place(in);
+    settle(Screen::Page);
+    for (const Input& in : inputs) {
+        if (in.answer.screen != Screen::Page || result.templates.count(TemplateId::HomeIcon))
+            continue;
+        const auto o = result.origins.find(in.answer.picture);
+        if (o == result.origins.end()) continue;
+        const Rect r = offsetRect(templatePlace(TemplateId::HomeIcon), o->second);
+        if (r.left >= 0 && r.top >= 0 && r.right < in.image.width() && r.bottom < in.image.height())
+            result.templates[TemplateId::HomeIcon] =
+                cropBitmap(in.image, r.left, r.top, r.right, r.bottom);
+    }
     for (const Input& in : inputs)
-        if (!(in.answer.screen == Screen::Page && !in.answer.lit)) order.push_back(&in);
+        if (in.answer.screen != Screen::Page) place(in);
+    for (int s = 1; s < kScreenCount; ++s)
+        settle(static_cast<Screen>(s));
 
     std::map<TemplateId, std::vector<Bitmap>> looks;  // anchors seen in several looks
     FontCollector ranks(kFontCardRank, "AKQJT98765432");
     FontCollector suits(kFontCardSuit, "SCHD");
     FontCollector count(kFontCount21s, "0123456789");
-    for (const Input* in : order) {
+    for (const Input& input : inputs) {
+        const Input* in = &input;
         const Answer& a = in->answer;
         const Bitmap& picture = in->image;
         const std::string& name = a.picture;
-        if (picture.empty()) {
-            result.problems.push_back(name + ": no picture");
-            continue;
-        }
+        const auto placedAt = result.origins.find(name);
+        if (placedAt == result.origins.end()) continue;
         const AnchorOf anchor = anchorOf(a.screen);
-        std::optional<Point> centre;
-        const auto home = result.templates.find(TemplateId::HomeIcon);
-        if (overlay(a.screen) && home != result.templates.end())
-            centre = bestCorrelation(picture, home->second, a.anchor, 6);
-        if (!centre) centre = findAnchorCentre(picture, a.anchor);
-        if (!centre) {
-            result.problems.push_back(name + ": nothing stands out at (" +
-                                      std::to_string(a.anchor.x) + ", " +
-                                      std::to_string(a.anchor.y) + "), the " +
-                                      std::string(screenName(a.screen)) + " screen's anchor");
-            continue;
-        }
-        const Point origin{centre->x + anchor.offset.x, centre->y + anchor.offset.y};
-        result.origins[name] = origin;
+        const Point origin = placedAt->second;
         const Rect anchorRect = offsetRect(templatePlace(anchor.id), origin);
         result.cuts.push_back({name, anchorRect, "anchor"});
         auto cutAt = [&](TemplateId id) -> Bitmap {
@@ -525,6 +898,22 @@ Result calibrate(const std::vector<Input>& inputs) {
                 return {};
             }
             result.cuts.push_back({name, r, std::to_string(resourceId(id))});
+            if (cutFromNothing(picture, r)) {
+                if (a.screen == Screen::Lobby &&
+                    (id == TemplateId::LobbyBar || id == TemplateId::LobbyBarLit))
+                    result.problems.push_back(name +
+                                              ": this lobby shows no long bar: take one that "
+                                              "does (the lobby with PLAY beside a short bar is "
+                                              "another look of it, not wanted)");
+                else
+                    result.problems.push_back(
+                        name + ": template " + std::to_string(resourceId(id)) +
+                        " would be cut from a near-flat area at (" + std::to_string(r.left) + ", " +
+                        std::to_string(r.top) + "): the picture should show " + shownBy(id) +
+                        " there (is it a " + std::string(screenName(a.screen)) +
+                        (a.lit ? "-lit" : "") + " picture?)");
+                return {};
+            }
             return cropBitmap(picture, r.left, r.top, r.right, r.bottom);
         };
         // Anchors that change their look: every distinct look counts.
@@ -538,10 +927,10 @@ Result calibrate(const std::vector<Input>& inputs) {
                     seen.push_back(std::move(look));
             }
         }
+        // Every picture's cuts are checked, not only the first of each template.
         for (TemplateId id : templatesOf(a.screen, a.lit)) {
-            if (result.templates.count(id)) continue;
             Bitmap b = cutAt(id);
-            if (!b.empty()) result.templates[id] = std::move(b);
+            if (!b.empty() && !result.templates.count(id)) result.templates[id] = std::move(b);
         }
         // Glyphs.
         const std::string where = name;
@@ -613,6 +1002,11 @@ Result calibrate(const std::vector<Input>& inputs) {
     suits.emit(b);
     count.emit(b);
     result.glyphTable = b.table();
+    checkAnchorsAreDistinct(inputs, result);
+    // The last word: the pictures read with what was made, as the program would read them.
+    if (result.complete())
+        for (std::string& p : readBack(inputs, result))
+            result.problems.push_back(std::move(p));
     return result;
 }
 

@@ -117,6 +117,18 @@ struct Result {
 // nothing stands out within a few pixels of the point.
 std::optional<Point> findAnchorCentre(const Bitmap& picture, Point near);
 
+// The shape findAnchorCentre takes the centre of: its centre of mass before rounding, its
+// bounding box (picture coordinates) and whether it runs into the edge of the area looked at
+// (then it is larger than any anchor).
+struct AnchorShape {
+    Point centre;  // rounded
+    double exactX = 0, exactY = 0;
+    Rect bounds;
+    int pixels = 0;
+    bool touchesSearchEdge = false;
+};
+std::optional<AnchorShape> findAnchorShape(const Bitmap& picture, Point near);
+
 Result calibrate(const std::vector<Input>& inputs);
 
 // Writes <id>.bmp for every template and glyphs.txt into `folder` (created), only for a

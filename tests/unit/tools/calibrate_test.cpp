@@ -17,6 +17,7 @@
 
 #include "base/random.h"
 #include "calibration/calibration.h"
+#include "calibration/read_back.h"
 #include "imaging/capture.h"
 #include "imaging/glyph_table.h"
 #include "imaging/glyph_table_file.h"
