@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
 #include "imaging/capture.h"
+#include "imaging/dib_image.h"
 #include "imaging/glyph_table.h"
 #include "imaging/glyph_table_file.h"
 #include "imaging/image_files.h"
@@ -150,7 +152,7 @@ int grey(ColorRef c) {
 // The centre of the place where `templ` correlates best with the picture (grey levels,
 // normalised: a dimmed picture of it counts the same), its centre within `radius` of `near`.
 std::optional<Point> bestCorrelation(const Bitmap& picture, const Bitmap& templ, Point near,
-                                     int radius) {
+                                     int radius, double* score = nullptr) {
     const int w = templ.width(), h = templ.height();
     std::vector<double> t;
     double tMean = 0;
@@ -187,6 +189,7 @@ std::optional<Point> bestCorrelation(const Bitmap& picture, const Bitmap& templ,
                 at = Point{near.x + dx, near.y + dy};
             }
         }
+    if (score) *score = best;
     if (best < 0.8) return std::nullopt;
     return at;
 }
@@ -198,12 +201,15 @@ class FontCollector {
     FontCollector(int32_t font, std::string characters)
         : font_(font), characters_(std::move(characters)) {}
 
+    // The picture the next glyphs come from.
+    void from(const std::string& picture) { picture_ = picture; }
+
     // Reads `text` from the rectangle; a problem when the picture does not show it so.
     void add(const Bitmap& picture, const Rect& rect, ColorRef ink, int tolerance,
              const std::string& text, const std::string& where, const std::string& place,
              Result& result) {
         const std::vector<Bitmap> glyphs = cutGlyphs(picture, rect, ink, kCardPaper, tolerance);
-        result.cuts.push_back({where.substr(0, where.find(':')), rect, "read " + text});
+        result.cuts.push_back({picture_, rect, "read " + text});
         if (glyphs.size() != text.size()) {
             result.problems.push_back(where + ": '" + text + "' typed, the picture shows " +
                                       std::to_string(glyphs.size()) + " character(s) there");
@@ -257,6 +263,7 @@ class FontCollector {
   private:
     int32_t font_;
     std::string characters_;
+    std::string picture_;
     std::map<char, std::vector<std::vector<int32_t>>> byChar_;
     std::map<std::vector<int32_t>, std::pair<char, std::string>> owner_;
     std::map<char, std::set<std::string>> places_;
@@ -283,15 +290,6 @@ const AnchorDef& anchorDef(TemplateId id) {
     for (const AnchorDef& a : kAnchors)
         if (a.id == id) return a;
     return kAnchors[0];
-}
-
-std::string trimmed(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return std::string(s.substr(b, e - b));
 }
 
 std::optional<TypedCard> parseCard(std::string text) {
@@ -330,11 +328,33 @@ std::optional<Answer> parseAnswerLine(std::string_view line, std::string* proble
         if (problem) *problem = why;
         return std::nullopt;
     };
-    const size_t hash = line.find('#');
-    std::istringstream words(trimmed(line.substr(0, hash)));
+    // Words apart by blanks; a word in double quotes may hold blanks and '#' (a picture named
+    // as Windows names screenshots); '#' at the start of an unquoted word starts a comment.
     std::vector<std::string> w;
-    for (std::string s; words >> s;)
-        w.push_back(s);
+    size_t at = 0;
+    while (at < line.size()) {
+        const char c = line[at];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++at;
+            continue;
+        }
+        if (c == '#') break;
+        std::string word;
+        bool quoted = false;
+        while (at < line.size()) {
+            const char d = line[at];
+            if (d == '"') {
+                quoted = !quoted;
+                ++at;
+                continue;
+            }
+            if (!quoted && (d == ' ' || d == '\t' || d == '\r')) break;
+            word += d;
+            ++at;
+        }
+        if (quoted) return fail("a quote '\"' is not closed");
+        w.push_back(word);
+    }
     if (w.empty()) return std::nullopt;
     if (w.size() < 4) return fail("expected <picture> <screen> <x> <y> [cards]");
     Answer a;
@@ -387,6 +407,8 @@ std::optional<Answer> parseAnswerLine(std::string_view line, std::string* proble
 
 std::vector<Answer> parseAnswers(std::string_view text, std::vector<std::string>* problems) {
     std::vector<Answer> out;
+    // A file saved as UTF-8 by Notepad starts with a byte order mark, invisible in an editor.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     size_t lineNo = 0;
     while (!text.empty()) {
         ++lineNo;
@@ -779,6 +801,28 @@ void checkAnchorsAreDistinct(const std::vector<Input>& inputs, Result& result) {
 
 }  // namespace
 
+std::optional<Point> findDimmedHomeIcon(const Bitmap& picture, const Bitmap& homeIcon) {
+    if (picture.empty() || homeIcon.empty()) return std::nullopt;
+    const int w = picture.width();
+    const Rect strip{std::max(0, w - kHomeIconStripWidth), kHomeIconStripTop, w - 1,
+                     std::min(kHomeIconStripBottom, picture.height() - 1)};
+    if (strip.empty()) return std::nullopt;
+    // The strip in squares, the best place of each; the best of all.
+    constexpr int kReach = 8;
+    std::optional<Point> best;
+    double bestScore = -2;
+    for (int y = strip.top; y <= strip.bottom + kReach; y += 2 * kReach + 1)
+        for (int x = strip.left; x <= strip.right + kReach; x += 2 * kReach + 1) {
+            double score = -2;
+            const auto at = bestCorrelation(picture, homeIcon, {x, y}, kReach, &score);
+            if (at && strip.contains(*at) && score > bestScore) {
+                bestScore = score;
+                best = at;
+            }
+        }
+    return best;
+}
+
 Result calibrate(const std::vector<Input>& inputs) {
     Result result;
     // Every picture's anchor, screen by screen; the home icon first: the overlays dim it, and
@@ -934,6 +978,8 @@ Result calibrate(const std::vector<Input>& inputs) {
         }
         // Glyphs.
         const std::string where = name;
+        for (FontCollector* f : {&ranks, &suits, &count})
+            f->from(name);
         if (a.count21s)
             count.add(picture, offsetRect(kCount21sRect, origin), kCount21sInk, kCount21sTolerance,
                       std::to_string(*a.count21s), where + ": the count of 21s", "", result);
@@ -1010,8 +1056,18 @@ Result calibrate(const std::vector<Input>& inputs) {
     return result;
 }
 
+static bool writeFileWhole(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
 bool writeTemplatesFolder(const Result& result, const std::filesystem::path& folder,
-                          std::string* problem) {
+                          std::string* problem, const FileWriter& write) {
+    namespace fs = std::filesystem;
     auto fail = [&](const std::string& why) {
         if (problem) *problem = why;
         return false;
@@ -1019,18 +1075,75 @@ bool writeTemplatesFolder(const Result& result, const std::filesystem::path& fol
     if (!result.complete()) return fail("the calibration is not complete: nothing written");
     std::string why;
     if (!checkGlyphTable(result.glyphTable, &why)) return fail("the glyph table is faulty: " + why);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return fail("cannot make " + folder.string() + ": " + ec.message());
+    // Every file's bytes first.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     for (const auto& [id, bitmap] : result.templates) {
-        const auto path = folder / (std::to_string(resourceId(id)) + ".bmp");
-        if (!writeBmpFile(path, bitmap)) return fail("cannot write " + path.string());
+        DibImage image;
+        if (!image.createFromBitmap(bitmap))
+            return fail("template " + std::to_string(resourceId(id)) + " is empty");
+        files.push_back({std::to_string(resourceId(id)) + ".bmp", encodeBmp(image)});
     }
-    std::ofstream glyphs(folder / "glyphs.txt", std::ios::binary);
-    glyphs << "// Glyphs made by kivro-calibrate: card ranks (2004), card suits (2006), the count "
-              "of 21s (2005).\n"
-           << formatGlyphTableText(result.glyphTable);
-    if (!glyphs.good()) return fail("cannot write " + (folder / "glyphs.txt").string());
+    const std::string glyphText =
+        "// Glyphs made by kivro-calibrate: card ranks (2004), card suits (2006), the count "
+        "of 21s (2005).\n" +
+        formatGlyphTableText(result.glyphTable);
+    files.push_back({"glyphs.txt", std::vector<uint8_t>(glyphText.begin(), glyphText.end())});
+
+    // The folder is built beside the target and takes its place only when whole and read back
+    // as written: a failure part-way (a full disk, a file that cannot be made) leaves the old
+    // folder as it was.
+    std::error_code ec;
+    const fs::path target = fs::absolute(folder, ec);
+    if (ec) return fail("cannot place " + folder.string() + ": " + ec.message());
+    const fs::path parent = target.parent_path();
+    const std::string base = target.filename().string();
+    fs::create_directories(parent, ec);
+    if (ec) return fail("cannot make " + parent.string() + ": " + ec.message());
+    auto sibling = [&](const char* what) {
+        for (int n = 0;; ++n) {
+            fs::path p = parent / (base + "." + what + (n ? "-" + std::to_string(n) : ""));
+            if (!fs::exists(p, ec)) return p;
+        }
+    };
+    const fs::path staging = sibling("new");
+    auto abandon = [&](const std::string& reason) {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+        return fail(reason + "; nothing changed in " + folder.string());
+    };
+    fs::create_directory(staging, ec);
+    if (ec) return fail("cannot make " + staging.string() + ": " + ec.message());
+    const FileWriter& put = write ? write : FileWriter(writeFileWhole);
+    for (const auto& [name, bytes] : files)
+        if (!put(staging / name, bytes))
+            return abandon("cannot write " + (staging / name).string());
+    for (const auto& [name, bytes] : files) {
+        std::ifstream in(staging / name, std::ios::binary);
+        const std::vector<uint8_t> back((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        if (back != bytes)
+            return abandon((staging / name).string() + " does not read back as written (" +
+                           std::to_string(back.size()) + " of " + std::to_string(bytes.size()) +
+                           " bytes)");
+    }
+    // The swap: the old folder aside, the new one in, the old one removed.
+    fs::path old;
+    if (fs::exists(target, ec)) {
+        if (!fs::is_directory(target, ec))
+            return abandon(folder.string() + " is a file, not a folder");
+        old = sibling("old");
+        fs::rename(target, old, ec);
+        if (ec)
+            return abandon("cannot move the old " + folder.string() + " aside: " + ec.message());
+    }
+    fs::rename(staging, target, ec);
+    if (ec) {
+        const std::string message = ec.message();
+        std::error_code ignored;
+        if (!old.empty()) fs::rename(old, target, ignored);
+        return abandon("cannot put the new folder in place: " + message);
+    }
+    if (!old.empty()) fs::remove_all(old, ec);
     return true;
 }
 
