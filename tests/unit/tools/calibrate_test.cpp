@@ -641,6 +641,16 @@ TEST(CalibrateChecks, EachFaultIsNamedWithItsPictureAndNothingIsWritten) {
              return title.answer.picture;
          },
          "matches twice"},
+        {"a tip over the board named board (only the read-back sees it)",
+         [](std::vector<Input>& in) {
+             const Input& tip = firstOf(in, Screen::Tip);
+             Input another{tip.answer, tip.image.clone()};
+             another.answer.picture = "another-board.bmp";
+             another.answer.screen = Screen::Board;
+             in.push_back(std::move(another));
+             return std::string("another-board.bmp");
+         },
+         "SmallBar seen, which a board picture does not show"},
         {"the lobby's point is on the long bar, a shape larger than the anchor",
          [&](std::vector<Input>& in) {
              Input& lobby = firstOf(in, Screen::Lobby);
@@ -713,6 +723,7 @@ TEST(CalibrateAnchors, APointJustOutsideTheBadgeFindsTheWholeBadge) {
     lobby.answer.anchor = {o.x + 730 - 13, o.y - 510 - 11};
     const Result r = calibrate(inputs);
     EXPECT_TRUE(r.complete()) << joined(r.problems);
+    ASSERT_TRUE(r.origins.count(lobby.answer.picture));
     EXPECT_EQ(r.origins.at(lobby.answer.picture), o);
 }
 
