@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <sstream>
 
 #include "base/random.h"
 #include "calibration/calibration.h"
@@ -25,6 +27,7 @@
 #include "imaging/glyph_table.h"
 #include "imaging/glyph_table_file.h"
 #include "imaging/image_files.h"
+#include "lib/png/png_file.h"
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
 #include "play_run.h"
@@ -899,6 +902,152 @@ TEST(CalibrateAnnotate, ReadingFramesKeepPicturesNamedWithADrive) {
     const Point o = r.origins.at(board.answer.picture);
     const Rect hand = offsetRect(kHandSlot.rank, o);
     EXPECT_EQ(drawn.pixel(hand.left - 1, hand.top - 1), rgb(0, 255, 255));
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A program run to its end, its output in a file: the exit code.
+int runTool(const std::string& command, const std::filesystem::path& output) {
+    const int status = std::system((command + " > \"" + output.string() + "\" 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const std::filesystem::path& p) {
+    return "\"" + p.string() + "\"";
+}
+
+// The answers file of `inputs` as a person may save it on Windows: a byte order mark, Windows
+// line ends, the names in quotes.
+std::string answersText(const std::vector<Input>& inputs) {
+    std::ostringstream out;
+    out << "\xEF\xBB\xBF# pictures of the game\r\n";
+    for (const Input& in : inputs) {
+        const Answer& a = in.answer;
+        out << '"' << a.picture << "\" " << screenName(a.screen) << (a.lit ? "-lit " : " ")
+            << a.anchor.x << ' ' << a.anchor.y;
+        if (a.columns)
+            for (size_t c = 0; c < 4; ++c) {
+                out << " c" << c + 1 << '=';
+                for (size_t i = 0; i < (*a.columns)[c].size(); ++i)
+                    out << (i ? "," : "") << (*a.columns)[c][i].rank << (*a.columns)[c][i].suit;
+            }
+        if (a.hand) out << " hand=" << a.hand->rank << a.hand->suit;
+        if (a.count21s) out << " 21s=" << *a.count21s;
+        out << "\r\n";
+    }
+    return out.str();
+}
+
+// kivro-calibrate as a person runs it: screenshots named as Windows names them (blanks, '#'),
+// the answers saved by Notepad, the annotated copies asked into the pictures' own folder. The
+// folder is written and no picture is touched; with the lobby that shows no long bar, nothing is
+// written and the lobby picture is named.
+TEST(CalibrateCommandLine, ScreenshotsAsWindowsNamesThemAndTheLobbyWithoutItsLongBar) {
+    TempFolder work("kivro-calibrate-cli");
+    const std::filesystem::path pictures = work.path / "My Pictures";
+    std::filesystem::create_directories(pictures);
+    std::vector<Input> inputs = copyOf(picturesOf(2));
+    int n = 0;
+    for (Input& in : inputs)
+        in.answer.picture = "Screenshot 2025-01-31 #" + std::to_string(++n) + ".png";
+    // Two pictures whose annotated copies could be taken for each other.
+    firstOf(inputs, Screen::Board).answer.picture = "board.png";
+    for (Input& in : inputs)
+        if (in.answer.screen == Screen::Board && in.answer.picture != "board.png") {
+            in.answer.picture = "board.annotated.png";
+            break;
+        }
+    std::map<std::string, std::string> before;
+    for (const Input& in : inputs) {
+        ASSERT_TRUE(writePngFile(pictures / in.answer.picture, in.image));
+        before[in.answer.picture] = fileBytes(pictures / in.answer.picture);
+    }
+    std::ofstream(pictures / "answers.txt", std::ios::binary) << answersText(inputs);
+
+    const std::filesystem::path templates = work.path / "templates", said = work.path / "out.txt";
+    const int code =
+        runTool(std::string(KIVRO_CALIBRATE_EXE) + " " + quoted(pictures / "answers.txt") +
+                    " --out " + quoted(templates) + " --annotate " + quoted(pictures),
+                said);
+    const std::string output = fileBytes(said);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("written: "), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::exists(templates / "glyphs.txt"));
+    for (const auto& [name, bytes] : before)
+        EXPECT_TRUE(fileBytes(pictures / name) == bytes) << name << " was written over";
+    EXPECT_TRUE(std::filesystem::exists(pictures / "Screenshot 2025-01-31 #1.annotated.png"));
+    EXPECT_NE(output.find("board.png: its annotated copy would replace a picture given"),
+              std::string::npos)
+        << output;
+
+    // The lobby a person meets first, named lobby: nothing is written, the picture is named.
+    Photographer variant(2, 5u);
+    variant.takeLobbyWithoutItsLongBar();
+    for (const Input& v : variant.inputs())
+        for (Input& in : inputs)
+            if (in.answer.screen == Screen::Lobby && in.answer.lit == v.answer.lit) {
+                ASSERT_TRUE(writePngFile(pictures / in.answer.picture, v.image));
+                in.answer.anchor = v.answer.anchor;
+            }
+    std::ofstream(pictures / "answers.txt", std::ios::binary) << answersText(inputs);
+    const std::filesystem::path refused = work.path / "refused";
+    const int refusedCode =
+        runTool(std::string(KIVRO_CALIBRATE_EXE) + " " + quoted(pictures / "answers.txt") +
+                    " --out " + quoted(refused),
+                said);
+    const std::string refusal = fileBytes(said);
+    EXPECT_EQ(refusedCode, 1) << refusal;
+    const std::string lobby = firstOf(inputs, Screen::Lobby).answer.picture;
+    EXPECT_NE(
+        refusal.find("problem: " + lobby + ": this lobby shows no long bar: take one that does"),
+        std::string::npos)
+        << refusal;
+    EXPECT_NE(refusal.find("nothing written"), std::string::npos) << refusal;
+    EXPECT_FALSE(std::filesystem::exists(refused));
+}
+
+// kivro-inspect on pictures at the edges of what it takes, and on an overlay: the window's true
+// size, an annotated picture, and the overlay placed from the home icon it dims.
+TEST(InspectCommandLine, TinyAndWidestPicturesAndAnOverlay) {
+    TempFolder work("kivro-inspect-cli");
+    std::filesystem::create_directories(work.path);
+    const Input& overlay = firstOf(picturesOf(1), Screen::Intermission);
+    struct Case {
+        const char* what;
+        Bitmap picture;
+        std::vector<std::string> says;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"one pixel", Bitmap(1, 1), {"window:   1 x 1 (not a candidate)"}});
+    cases.push_back({"a small picture", Bitmap(5, 4), {"window:   5 x 4 (not a candidate)"}});
+    cases.push_back({"the widest picture", Bitmap(kMaxImageSide, 12), {"window:   32767 x 12"}});
+    cases.push_back({"an overlay",
+                     overlay.image.clone(),
+                     {"located:  yes", "screen:   overlay (12)",
+                      "placed:   as an overlay, from the home icon it dims at"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto picture = work.path / "picture.bmp", annotated = work.path / "annotated.png";
+        std::filesystem::remove(annotated);
+        ASSERT_TRUE(writeBmpFile(picture, c.picture));
+        const int code = runTool(std::string(KIVRO_INSPECT_EXE) + " " + quoted(picture) +
+                                     " --annotate " + quoted(annotated),
+                                 work.path / "out.txt");
+        const std::string output = fileBytes(work.path / "out.txt");
+        EXPECT_EQ(code, 0) << output;
+        for (const std::string& s : c.says)
+            EXPECT_NE(output.find(s), std::string::npos) << s << "\n" << output;
+        EXPECT_EQ(output.find("-1 x -1"), std::string::npos) << output;
+        EXPECT_TRUE(std::filesystem::exists(annotated));
+    }
+    // --help is the whole story, on standard output.
+    EXPECT_EQ(runTool(std::string(KIVRO_INSPECT_EXE) + " --help", work.path / "help.txt"), 0);
+    EXPECT_NE(fileBytes(work.path / "help.txt").find("--annotate OUT"), std::string::npos);
 }
 }  // namespace
 }  // namespace kivro::calibrate
