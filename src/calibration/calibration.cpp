@@ -782,8 +782,11 @@ void checkAnchorsAreDistinct(const std::vector<Input>& inputs, Result& result) {
             }
             const auto at = matchElsewhere(picture, *templ, *def, corners, ownCorner);
             if (!at) continue;
-            const std::string where =
-                "(" + std::to_string(at->x) + ", " + std::to_string(at->y) + ")";
+            std::string where = "(";
+            where += std::to_string(at->x);
+            where += ", ";
+            where += std::to_string(at->y);
+            where += ")";
             if (own)
                 result.problems.push_back(
                     a.picture + ": " + what + " matches twice, at its place and at " + where +
@@ -1101,7 +1104,12 @@ bool writeTemplatesFolder(const Result& result, const std::filesystem::path& fol
     if (ec) return fail("cannot make " + parent.string() + ": " + ec.message());
     auto sibling = [&](const char* what) {
         for (int n = 0;; ++n) {
-            fs::path p = parent / (base + "." + what + (n ? "-" + std::to_string(n) : ""));
+            std::string name = base + "." + what;
+            if (n) {
+                name += "-";
+                name += std::to_string(n);
+            }
+            fs::path p = parent / name;
             if (!fs::exists(p, ec)) return p;
         }
     };

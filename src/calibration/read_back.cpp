@@ -97,7 +97,12 @@ Expected expectedOf(Screen s) {
 }
 
 std::string pointText(Point p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    std::string text = "(";
+    text += std::to_string(p.x);
+    text += ", ";
+    text += std::to_string(p.y);
+    text += ")";
+    return text;
 }
 
 std::string cardText(const card& c) {
