@@ -1009,6 +1009,15 @@ TEST(CalibrateCommandLine, ScreenshotsAsWindowsNamesThemAndTheLobbyWithoutItsLon
         << refusal;
     EXPECT_NE(refusal.find("nothing written"), std::string::npos) << refusal;
     EXPECT_FALSE(std::filesystem::exists(refused));
+    // With KIVRO_CALIBRATE_PICTURES set, this picture set (its lobby without the long bar) stays
+    // there too, for kivro-calibrate to be run on it by hand.
+    if (const char* keep = std::getenv("KIVRO_CALIBRATE_PICTURES"); keep && *keep) {
+        const auto to = std::filesystem::path(keep) / "lobby-without-its-long-bar";
+        std::filesystem::create_directories(to);
+        for (const auto& e : std::filesystem::directory_iterator(pictures))
+            std::filesystem::copy_file(e.path(), to / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 // kivro-inspect on pictures at the edges of what it takes, and on an overlay: the window's true
