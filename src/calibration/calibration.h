@@ -11,8 +11,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,12 +119,36 @@ struct Result {
 // nothing stands out within a few pixels of the point.
 std::optional<Point> findAnchorCentre(const Bitmap& picture, Point near);
 
+// The shape findAnchorCentre takes the centre of: its centre of mass before rounding, its
+// bounding box (picture coordinates) and whether it runs into the edge of the area looked at
+// (then it is larger than any anchor).
+struct AnchorShape {
+    Point centre;  // rounded
+    double exactX = 0, exactY = 0;
+    Rect bounds;
+    int pixels = 0;
+    bool touchesSearchEdge = false;
+};
+std::optional<AnchorShape> findAnchorShape(const Bitmap& picture, Point near);
+
 Result calibrate(const std::vector<Input>& inputs);
 
-// Writes <id>.bmp for every template and glyphs.txt into `folder` (created), only for a
-// complete result; false with `problem` otherwise or on a write failure.
+// Where an overlay dims the page's home icon: the centre of the place in the window's right-hand
+// strip (where the reader looks for the icon) that correlates best with `homeIcon`, grey levels
+// normalised so that a dimmed copy counts as the icon. nullopt when nothing there is like it.
+// The program places an overlay at the home icon it saw there before the overlay came.
+std::optional<Point> findDimmedHomeIcon(const Bitmap& picture, const Bitmap& homeIcon);
+
+// Writes one file whole; false when it could not (the default writes it to disk).
+using FileWriter =
+    std::function<bool(const std::filesystem::path& path, std::span<const uint8_t> bytes)>;
+
+// Writes <id>.bmp for every template and glyphs.txt as `folder`, only for a complete result,
+// whole or not at all: the files are written into a new folder beside it, read back, and only
+// then does that folder take the place of `folder` (an old one there is replaced). On any
+// failure `folder` is as it was, nothing is left beside it, and `problem` says why.
 bool writeTemplatesFolder(const Result& result, const std::filesystem::path& folder,
-                          std::string* problem);
+                          std::string* problem, const FileWriter& write = {});
 
 // The picture with every cut drawn on it: the anchor's box in red, templates in yellow,
 // reading rectangles of typed cards in cyan.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
+#include "calibration/calibration.h"
 #include "imaging/bmp_folder_resources.h"
 #include "imaging/imaging_context.h"
 #include "imaging/layered_resources.h"
@@ -20,6 +22,13 @@ namespace kivro::inspect {
 namespace {
 
 inline constexpr Point kWindowAt{40, 30};
+
+// Where the window stands on the desktop: a little in from its corner, or at the corner for a
+// picture as large as a desktop can be.
+Point windowPlace(Size size) {
+    return {std::clamp((kMaxImageSide - size.width) / 2, 0, kWindowAt.x),
+            std::clamp((kMaxImageSide - size.height) / 2, 0, kWindowAt.y)};
+}
 // The game's page keeps its home icon's top-left corner this far from its right edge and top.
 inline constexpr int kPageHomeIconRight = 38;
 inline constexpr int kPageHomeIconTop = 40;
@@ -38,11 +47,12 @@ void blit(const Bitmap& from, Bitmap& to, Point at) {
 // The picture as a whole window.
 class PictureWindow : public fake::WindowHandler {
   public:
-    explicit PictureWindow(const Bitmap& picture) : picture_(picture) {}
-    void paint(WindowHandle, Bitmap& image) override { blit(picture_, image, {0, 0}); }
+    explicit PictureWindow(const Bitmap& picture) : picture_(&picture) {}
+    void show(const Bitmap& picture) { picture_ = &picture; }
+    void paint(WindowHandle, Bitmap& image) override { blit(*picture_, image, {0, 0}); }
 
   private:
-    const Bitmap& picture_;
+    const Bitmap* picture_;
 };
 
 std::string cardText(const card& c) {
@@ -51,12 +61,14 @@ std::string cardText(const card& c) {
 }
 
 Inspection readWith(const Bitmap& picture, const InspectOptions& options,
-                    bool primeHomeIcon = false) {
+                    bool primeHomeIcon = false, std::optional<Point> overlayHomeIcon = {}) {
     const bool asPage = options.asPage;
     Inspection out;
     const int extraW = asPage ? 16 : 0, extraH = asPage ? 93 : 0;
-    fake::Desktop desktop(std::max(1920, picture.width() + extraW + 2 * kWindowAt.x),
-                          std::max(1080, picture.height() + extraH + 2 * kWindowAt.y));
+    const Point windowAt = windowPlace({picture.width() + extraW, picture.height() + extraH});
+    fake::Desktop desktop(
+        std::min(kMaxImageSide, std::max(1920, picture.width() + extraW + 2 * windowAt.x)),
+        std::min(kMaxImageSide, std::max(1080, picture.height() + extraH + 2 * windowAt.y)));
     BmpFolderResources builtIn(KIVRO_GAME_TEMPLATES_DIR);
     ReaderSetup reader(desktop, builtIn, options.templates, options.glyphTable);
     GameScreen& screen = reader.screen;
@@ -69,14 +81,14 @@ Inspection readWith(const Bitmap& picture, const InspectOptions& options,
     WindowHandle window = kNoWindow;
     if (asPage) {
         browser = std::make_unique<fake::Browser>(
-            desktop, page, kWindowAt, Size{picture.width(), picture.height()}, "Turbo 21 - Pogo");
+            desktop, page, windowAt, Size{picture.width(), picture.height()}, "Turbo 21 - Pogo");
         window = browser->window();
     } else {
         fake::WindowSpec spec;
         spec.className = kChromeClass;
         spec.title = "Turbo 21 - Pogo";
-        spec.rect = {kWindowAt.x, kWindowAt.y, kWindowAt.x + picture.width(),
-                     kWindowAt.y + picture.height()};
+        spec.rect = {windowAt.x, windowAt.y, windowAt.x + picture.width(),
+                     windowAt.y + picture.height()};
         window = desktop.createWindow(spec, &paint);
         // A page area of the size the browser is sized to, so that the reader leaves the
         // window as it is and may fall back on the page's home icon.
@@ -99,6 +111,18 @@ Inspection readWith(const Bitmap& picture, const InspectOptions& options,
         screen.readScreenState();
         page.setCornerPicture(Bitmap(), kPageHomeIconRight, kPageHomeIconTop);
     }
+    Bitmap primed;
+    if (overlayHomeIcon && !asPage) {
+        // The same: the page's home icon where the overlay now dims it.
+        primed = picture.clone();
+        const Bitmap icon = imaging.loadTemplate(resourceId(TemplateId::HomeIcon));
+        blit(icon, primed,
+             {overlayHomeIcon->x - icon.width() / 2, overlayHomeIcon->y - icon.height() / 2});
+        paint.show(primed);
+        screen.readScreenState();
+        screen.readScreenState();
+        paint.show(picture);
+    }
     bool anchored = false;
     for (int pass = 0; pass < 8; ++pass) {
         screen.readScreenState();
@@ -120,8 +144,10 @@ Inspection readWith(const Bitmap& picture, const InspectOptions& options,
     out.anchorPoint = screen.area().anchorPoint();
     out.rects = screen.elementRects();
     out.picture = imaging.windowSnapshot().clone();
-    // The snapshot takes the outer rectangle inclusively: one pixel more each way.
-    out.window = {out.picture.width() - 1, out.picture.height() - 1};
+    // Without a snapshot (a window too small to be taken for the game, or too large to be
+    // captured whole) the picture stands for it: the window shows it pixel for pixel.
+    if (out.picture.empty()) out.picture = picture.clone();
+    if (outer) out.window = {outer->right - outer->left, outer->bottom - outer->top};
     explainReading(out);
     return out;
 }
@@ -173,10 +199,31 @@ Inspection inspectPicture(const Bitmap& picture, const InspectOptions& options) 
     if (asPage && !out.homeIconFound) {
         Inspection primed = readWith(picture, options, true);
         if (primed.located) {
-            primed.why.push_back(
-                "read as an overlay over the page whose home icon it hides (the program reads it "
-                "so once it has seen the page's home icon in this window)");
+            primed.placed =
+                "as an overlay, from the page's home icon at (" +
+                std::to_string(primed.homeIconPoint.x) + ", " +
+                std::to_string(primed.homeIconPoint.y) +
+                "), which it hides (the program places it so once it has seen the page's home "
+                "icon in this window)";
             return primed;
+        }
+    }
+    if (!asPage && !out.homeIconFound) {
+        // An overlay dims the home icon below the reader's tolerance; where the dimmed icon is,
+        // the program saw the page's icon before the overlay came.
+        const BmpFolderResources builtIn(KIVRO_GAME_TEMPLATES_DIR);
+        const LayeredResources templates(options.templates, builtIn);
+        const Bitmap icon = templates.loadBitmap(resourceId(TemplateId::HomeIcon));
+        if (const auto at = calibrate::findDimmedHomeIcon(picture, icon)) {
+            Inspection primed = readWith(picture, options, false, at);
+            if (primed.located) {
+                primed.placed = "as an overlay, from the home icon it dims at (" +
+                                std::to_string(at->x) + ", " + std::to_string(at->y) +
+                                ") (the program places it so once it has seen the page's home "
+                                "icon there)";
+                primed.why.clear();
+                return primed;
+            }
         }
     }
     // A page drawn larger than the templates (zoom, or display scaling): read it scaled back.

@@ -22,6 +22,9 @@ struct Inspection : ReadingReport {
     std::array<Rect, kElementCount> rects{};
     // The window as the reader saw it.
     Bitmap picture;
+    // How the game was placed when no anchor of a game screen was found ("as an overlay, from
+    // the home icon it dims at (x, y) ..."); empty otherwise.
+    std::string placed;
 };
 
 struct InspectOptions {
@@ -46,7 +49,9 @@ std::vector<std::string> refusedTemplates(const InspectOptions& options);
 
 // The reading as text, one item a line (describeReading).
 inline std::string describe(const Inspection& inspection) {
-    return kivro::describeReading(inspection);
+    std::string text = kivro::describeReading(inspection);
+    if (!inspection.placed.empty()) text += "placed:   " + inspection.placed + "\n";
+    return text;
 }
 
 // The window picture with the home icon strip, the anchor, the element rectangles (shown ones

@@ -7,20 +7,27 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
+#include <span>
+#include <sstream>
 
 #include "base/random.h"
 #include "calibration/calibration.h"
+#include "calibration/read_back.h"
 #include "imaging/capture.h"
 #include "imaging/glyph_table.h"
 #include "imaging/glyph_table_file.h"
 #include "imaging/image_files.h"
+#include "lib/png/png_file.h"
 #include "platform/fake/browser.h"
 #include "platform/fake/desktop.h"
 #include "play_run.h"
@@ -44,6 +51,22 @@ class Photographer {
     Photographer(int look, uint32_t seed) : look_(look), user_(seed) {}
 
     const std::vector<Input>& inputs() const { return inputs_; }
+    // Where each picture's game origin truly is (picture coordinates).
+    const std::map<std::string, Point>& truth() const { return truth_; }
+
+    // The way to the lobby and its pictures, in a game whose lobby shows PLAY beside a short
+    // bar in place of the long bar: the lobby a person may meet first and name "lobby".
+    void takeLobbyWithoutItsLongBar() {
+        SimOptions o = sim::quietOptions(15);
+        o.look = look_;
+        o.secondPlaceChance = 1000;
+        Session s(o);
+        Simulator& sim = s.sim();
+        sim.advance(sim.options().pageLoadMs);
+        sim::clickArt(sim, sim::kContinueButton);
+        sim::clickArt(sim, sim::kStartButton);
+        shootWithLit(s, Screen::Lobby, sim::kGoBarSecond);
+    }
 
     // Every screen, lit looks, and board pictures until every rank, suit and count digit has
     // been seen where the tool needs it.
@@ -191,6 +214,7 @@ class Photographer {
         if (screen == Screen::Lobby || screen == Screen::LobbyStar) anchor = {o.x + 730, o.y - 510};
         if (screen >= Screen::Play && screen <= Screen::Bonus) anchor = {o.x + 241, o.y - 54};
         const Point page = s.pageOffset();
+        truth_[a.picture] = {o.x + page.x, o.y + page.y};
         a.anchor = {anchor.x + page.x + static_cast<int>(user_.next() % 7) - 3,
                     anchor.y + page.y + static_cast<int>(user_.next() % 7) - 3};
         if (cards) {
@@ -235,6 +259,7 @@ class Photographer {
     int look_;
     CrtRandom user_;
     std::vector<Input> inputs_;
+    std::map<std::string, Point> truth_;
     std::set<char> seenInHand_, seenOnBoard_, seenDigits_;
 };
 
@@ -315,20 +340,41 @@ TEST(CalibrateAnswers, LinesParseOrSayWhatIsWrong) {
     EXPECT_EQ(problems[0].rfind("line 3:", 0), 0u) << problems[0];
 }
 
-// The pictures of both looks, each taken once.
-const std::vector<Input>& picturesOf(int look) {
-    static std::map<int, std::vector<Input>> cache;
+// The pictures of both looks, each taken once, and where their origins truly are.
+struct Shots {
+    std::vector<Input> inputs;
+    std::map<std::string, Point> truth;
+};
+const Shots& shotsOf(int look) {
+    static std::map<int, Shots> cache;
     auto it = cache.find(look);
     if (it == cache.end()) {
         Photographer p(look, 77u + static_cast<uint32_t>(look));
         p.takeAll();
-        std::vector<Input> copy;
+        Shots shots;
         for (const Input& in : p.inputs())
-            copy.push_back({in.answer, cropBitmap(in.image, 0, 0, in.image.width() - 1,
-                                                  in.image.height() - 1)});
-        it = cache.emplace(look, std::move(copy)).first;
+            shots.inputs.push_back({in.answer, in.image.clone()});
+        shots.truth = p.truth();
+        it = cache.emplace(look, std::move(shots)).first;
     }
     return it->second;
+}
+const std::vector<Input>& picturesOf(int look) {
+    return shotsOf(look).inputs;
+}
+
+std::vector<Input> copyOf(const std::vector<Input>& inputs) {
+    std::vector<Input> out;
+    for (const Input& in : inputs)
+        out.push_back({in.answer, in.image.clone()});
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& list) {
+    std::string out;
+    for (const std::string& s : list)
+        out += s + "\n";
+    return out;
 }
 
 TEST(CalibrateAnchors, APointAFewPixelsOffFindsTheSameCentre) {
@@ -488,5 +534,529 @@ TEST(CalibrateLookTwo, TheCalibratedFolderPlaysTheSecondLook) {
     }
 }
 
+TEST(CalibrateAnswers, NamesWithBlanksOrHashesAByteOrderMarkAndWindowsLineEnds) {
+    struct Case {
+        std::string text;
+        std::string picture;
+    };
+    const Case cases[] = {
+        {"\"Screenshot 2025-01-31 101500.png\" title 10 20\n", "Screenshot 2025-01-31 101500.png"},
+        {"shot#1.png title 10 20 # a comment\n", "shot#1.png"},
+        {"\"#2.png\" title 10 20\n", "#2.png"},
+        {"\xEF\xBB\xBF"
+         "first.png title 10 20\r\n",
+         "first.png"},
+        {"\"C:\\shots\\a b.png\"\ttitle 10 20\r\n", "C:\\shots\\a b.png"},
+        {"  # a comment first\n\"x y.bmp\" title 10 20", "x y.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> problems;
+        const auto answers = parseAnswers(c.text, &problems);
+        EXPECT_TRUE(problems.empty()) << joined(problems);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].picture, c.picture);
+        EXPECT_EQ(answers[0].screen, Screen::Title);
+        EXPECT_EQ(answers[0].anchor, (Point{10, 20}));
+    }
+    std::string why;
+    EXPECT_FALSE(parseAnswerLine("\"open.png title 10 20", &why));
+    EXPECT_NE(why.find("not closed"), std::string::npos) << why;
+}
+
+// The second look calibrated once, for the tests that spoil what it made.
+const Result& lookTwoCalibrated() {
+    static const Result r = calibrate(picturesOf(2));
+    return r;
+}
+
+const Input& firstOf(const std::vector<Input>& inputs, Screen screen) {
+    for (const Input& in : inputs)
+        if (in.answer.screen == screen && !in.answer.lit) return in;
+    return inputs.front();
+}
+Input& firstOf(std::vector<Input>& inputs, Screen screen) {
+    for (Input& in : inputs)
+        if (in.answer.screen == screen && !in.answer.lit) return in;
+    return inputs.front();
+}
+
+void paste(const Bitmap& from, const Rect& r, Bitmap& to, Point at) {
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x)
+            to.setPixel(at.x + x - r.left, at.y + y - r.top, from.pixel(x, y));
+}
+
+// Each check on a small fixture that shows its fault: the second look's pictures with one thing
+// wrong. The calibration names the picture and what is wrong, and nothing is written.
+TEST(CalibrateChecks, EachFaultIsNamedWithItsPictureAndNothingIsWritten) {
+    const Shots& shots = shotsOf(2);
+    struct Case {
+        const char* fault;
+        std::function<std::string(std::vector<Input>&)> spoil;  // the picture to be named
+        std::string says;
+    };
+    const Case cases[] = {
+        {"the lobby met first shows PLAY beside a short bar and no long bar",
+         [](std::vector<Input>& in) {
+             Photographer variant(2, 5u);
+             variant.takeLobbyWithoutItsLongBar();
+             std::string name;
+             for (const Input& v : variant.inputs())
+                 for (Input& i : in)
+                     if (i.answer.screen == Screen::Lobby && i.answer.lit == v.answer.lit) {
+                         i.image = v.image.clone();
+                         i.answer.anchor = v.answer.anchor;
+                         if (!i.answer.lit) name = i.answer.picture;
+                     }
+             return name;
+         },
+         "this lobby shows no long bar: take one that does"},
+        {"PLAY is not on the play picture (a template from a near-flat area)",
+         [&](std::vector<Input>& in) {
+             Input& play = firstOf(in, Screen::Play);
+             const Point o = shots.truth.at(play.answer.picture);
+             const Rect r = offsetRect(kElementRects[slot(Element::Play)], o);
+             const ColorRef ground = play.image.pixel(r.left - 6, r.top - 6);
+             for (int y = r.top - 4; y <= r.bottom + 4; ++y)
+                 for (int x = r.left - 4; x <= r.right + 4; ++x)
+                     play.image.setPixel(x, y, ground);
+             return play.answer.picture;
+         },
+         "near-flat area"},
+        {"the ring shows on the title too (an anchor matching another screen)",
+         [&](std::vector<Input>& in) {
+             const Input& play = firstOf(in, Screen::Play);
+             const Rect ring = offsetRect(templatePlace(TemplateId::PlayRing),
+                                          shots.truth.at(play.answer.picture));
+             Input& title = firstOf(in, Screen::Title);
+             paste(play.image, ring, title.image, {120, 500});
+             return title.answer.picture;
+         },
+         "the reader would take it for another screen"},
+        {"the disc shows twice on the title (an anchor matching twice on its own screen)",
+         [&](std::vector<Input>& in) {
+             Input& title = firstOf(in, Screen::Title);
+             const Rect disc = offsetRect(templatePlace(TemplateId::CircleDisc),
+                                          shots.truth.at(title.answer.picture));
+             const Bitmap copy = title.image.clone();
+             paste(copy, disc, title.image, {120, 500});
+             return title.answer.picture;
+         },
+         "matches twice"},
+        {"a tip over the board named board (only the read-back sees it)",
+         [](std::vector<Input>& in) {
+             const Input& tip = firstOf(in, Screen::Tip);
+             Input another{tip.answer, tip.image.clone()};
+             another.answer.picture = "another-board.bmp";
+             another.answer.screen = Screen::Board;
+             in.push_back(std::move(another));
+             return std::string("another-board.bmp");
+         },
+         "SmallBar seen, which a board picture does not show"},
+        {"the lobby's point is on the long bar, a shape larger than the anchor",
+         [&](std::vector<Input>& in) {
+             Input& lobby = firstOf(in, Screen::Lobby);
+             const Point o = shots.truth.at(lobby.answer.picture);
+             lobby.answer.anchor = {o.x + 256, o.y - 81};
+             return lobby.answer.picture;
+         },
+         "larger than the lobby screen's anchor (19 x 19)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::vector<Input> inputs = copyOf(shots.inputs);
+        const std::string picture = c.spoil(inputs);
+        ASSERT_FALSE(picture.empty());
+        const Result r = calibrate(inputs);
+        EXPECT_FALSE(r.complete());
+        bool named = false;
+        for (const std::string& p : r.problems)
+            named =
+                named || (p.rfind(picture + ": ", 0) == 0 && p.find(c.says) != std::string::npos);
+        EXPECT_TRUE(named) << picture << " / " << c.says << "\n" << joined(r.problems);
+        TempFolder folder("kivro-calibrate-refused");
+        std::string why;
+        EXPECT_FALSE(writeTemplatesFolder(r, folder.path, &why));
+        EXPECT_FALSE(std::filesystem::exists(folder.path));
+    }
+}
+
+// The disc's looks, each centred on its own, lie a pixel apart; the title's pictures together
+// give one origin, the true one, and every title frame reads back there.
+TEST(CalibrateOrigins, OneOriginPerScreenFromAllItsPictures) {
+    const Shots& shots = shotsOf(2);
+    std::set<std::pair<int, int>> ownCentres;
+    for (const Input& in : shots.inputs)
+        if (in.answer.screen == Screen::Title)
+            if (const auto c = findAnchorCentre(in.image, in.answer.anchor))
+                ownCentres.insert({c->x, c->y});
+    EXPECT_GT(ownCentres.size(), 1u) << "the fixture no longer shows looks a pixel apart";
+    const Result& r = lookTwoCalibrated();
+    for (const Input& in : shots.inputs) {
+        SCOPED_TRACE(in.answer.picture);
+        ASSERT_TRUE(r.origins.count(in.answer.picture));
+        EXPECT_EQ(r.origins.at(in.answer.picture), shots.truth.at(in.answer.picture));
+    }
+    EXPECT_TRUE(readBack(shots.inputs, r).empty()) << joined(readBack(shots.inputs, r));
+}
+
+// A point a few pixels outside the badge's corner: the whole badge is found (or the point is
+// refused), never a part of it whose centre lies pixels off.
+TEST(CalibrateAnchors, APointJustOutsideTheBadgeFindsTheWholeBadge) {
+    const Point offsets[] = {{-12, -12}, {12, -12}, {-12, 12}, {12, 12}, {-13, -8},
+                             {-8, -13},  {13, 8},   {8, 13},   {-14, 0}, {0, 14}};
+    for (int look = 1; look <= 2; ++look) {
+        const Shots& shots = shotsOf(look);
+        const Input& lobby = firstOf(shots.inputs, Screen::Lobby);
+        const Point o = shots.truth.at(lobby.answer.picture);
+        const Point badge{o.x + 730, o.y - 510};
+        for (const Point d : offsets) {
+            SCOPED_TRACE(::testing::Message() << "look " << look << " off " << d.x << "," << d.y);
+            const auto c = findAnchorCentre(lobby.image, {badge.x + d.x, badge.y + d.y});
+            if (c) {
+                EXPECT_EQ(*c, badge);
+            }
+        }
+    }
+    // The whole calibration with such a point places the lobby where it is.
+    std::vector<Input> inputs = copyOf(shotsOf(2).inputs);
+    Input& lobby = firstOf(inputs, Screen::Lobby);
+    const Point o = shotsOf(2).truth.at(lobby.answer.picture);
+    lobby.answer.anchor = {o.x + 730 - 13, o.y - 510 - 11};
+    const Result r = calibrate(inputs);
+    EXPECT_TRUE(r.complete()) << joined(r.problems);
+    ASSERT_TRUE(r.origins.count(lobby.answer.picture));
+    EXPECT_EQ(r.origins.at(lobby.answer.picture), o);
+}
+
+// What was made, spoiled one way at a time: the read-back names the picture and the difference.
+TEST(CalibrateReadBack, APictureThatReadsOtherwiseThanNamedIsNamed) {
+    const Shots& shots = shotsOf(2);
+    const Result& good = lookTwoCalibrated();
+    ASSERT_TRUE(good.complete()) << joined(good.problems);
+    ASSERT_TRUE(readBack(shots.inputs, good).empty());
+    auto recut = [&](Result& r, TemplateId id, const Input& from, Point by) {
+        const Point o = shots.truth.at(from.answer.picture);
+        const Rect place = offsetRect(templatePlace(id), {o.x + by.x, o.y + by.y});
+        r.templates[id] = cropBitmap(from.image, place.left, place.top, place.right, place.bottom);
+    };
+    struct Case {
+        const char* fault;
+        std::function<std::string(Result&, std::vector<Input>&)> spoil;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"the title's origin a pixel off",
+         [](Result& r, std::vector<Input>& in) {
+             const std::string name = firstOf(in, Screen::Title).answer.picture;
+             r.origins[name].x += 1;
+             return name;
+         },
+         "read as screen 3 at"},
+        {"the badge cut 8 pixels off",
+         [&](Result& r, std::vector<Input>& in) {
+             recut(r, TemplateId::PanelBadge, firstOf(in, Screen::Lobby), {8, 0});
+             return firstOf(in, Screen::LobbyStar).answer.picture;
+         },
+         "named lobby-star (screen 5)"},
+        {"the long bar cut from the plain panel above it: it is seen everywhere",
+         [&](Result& r, std::vector<Input>& in) {
+             recut(r, TemplateId::LobbyBar, firstOf(in, Screen::Lobby), {0, -20});
+             return firstOf(in, Screen::LobbyStar).answer.picture;
+         },
+         "LobbyBar seen, which a lobby-star picture does not show"},
+        {"a count of 21s typed otherwise",
+         [](Result&, std::vector<Input>& in) {
+             Input& board = firstOf(in, Screen::Board);
+             *board.answer.count21s += 1;
+             return board.answer.picture;
+         },
+         "the count of 21s read"},
+        {"a card in hand typed otherwise",
+         [](Result&, std::vector<Input>& in) {
+             Input& board = firstOf(in, Screen::Board);
+             board.answer.hand->rank = board.answer.hand->rank == 'K' ? 'Q' : 'K';
+             return board.answer.picture;
+         },
+         "the card in hand read"},
+        {"a board named play",
+         [](Result&, std::vector<Input>& in) {
+             Input& board = firstOf(in, Screen::Board);
+             board.answer.screen = Screen::Play;
+             board.answer.columns.reset();
+             board.answer.hand.reset();
+             board.answer.count21s.reset();
+             return board.answer.picture;
+         },
+         "Play not seen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Result r;
+        r.templates.clear();
+        for (const auto& [id, b] : good.templates)
+            r.templates[id] = b.clone();
+        r.glyphTable = good.glyphTable;
+        r.origins = good.origins;
+        std::vector<Input> inputs = copyOf(shots.inputs);
+        const std::string picture = c.spoil(r, inputs);
+        const std::vector<std::string> said = readBack(inputs, r);
+        bool named = false;
+        for (const std::string& p : said)
+            named =
+                named || (p.rfind(picture + ": ", 0) == 0 && p.find(c.says) != std::string::npos);
+        EXPECT_TRUE(named) << picture << " / " << c.says << "\n" << joined(said);
+    }
+}
+
+// The folder is built beside its place and swapped in whole; any failure leaves the old one.
+TEST(CalibrateFolder, WrittenWholeOrNotAtAll) {
+    const Result& r = lookTwoCalibrated();
+    ASSERT_TRUE(r.complete());
+    TempFolder parent("kivro-calibrate-swap");
+    const std::filesystem::path target = parent.path / "templates";
+    auto oldFolder = [&] {
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directories(target);
+        std::ofstream(target / "243.bmp") << "old";
+        std::ofstream(target / "notes.txt") << "mine";
+    };
+    auto names = [](const std::filesystem::path& folder) {
+        std::set<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            out.insert(e.path().filename().string());
+        return out;
+    };
+    auto disk =
+        [](std::function<bool(int, const std::filesystem::path&, std::span<const uint8_t>)> f) {
+            auto n = std::make_shared<int>(0);
+            return FileWriter([n, f](const std::filesystem::path& p, std::span<const uint8_t> b) {
+                return f((*n)++, p, b);
+            });
+        };
+    auto writeAll = [](const std::filesystem::path& p, std::span<const uint8_t> b) {
+        std::ofstream out(p, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        return true;
+    };
+    struct Case {
+        const char* fault;
+        FileWriter write;
+    };
+    const Case cases[] = {
+        {"a failure part-way (the 15th file)",
+         disk([&](int n, const std::filesystem::path& p, std::span<const uint8_t> b) {
+             return n < 14 && writeAll(p, b);
+         })},
+        {"a full disk that says nothing: from the 27th file on, nothing lands",
+         disk([&](int n, const std::filesystem::path& p, std::span<const uint8_t> b) {
+             return writeAll(p, n < 26 ? b : b.first(0));
+         })},
+        {"the glyph file cannot be written",
+         disk([&](int, const std::filesystem::path& p, std::span<const uint8_t> b) {
+             return p.filename() != "glyphs.txt" && writeAll(p, b);
+         })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        oldFolder();
+        std::string why;
+        EXPECT_FALSE(writeTemplatesFolder(r, target, &why, c.write));
+        EXPECT_NE(why.find("nothing changed"), std::string::npos) << why;
+        EXPECT_EQ(names(target), (std::set<std::string>{"243.bmp", "notes.txt"}));
+        std::ifstream old(target / "243.bmp");
+        std::string text;
+        old >> text;
+        EXPECT_EQ(text, "old");
+        EXPECT_EQ(names(parent.path), std::set<std::string>{"templates"});
+    }
+    oldFolder();
+    std::string why;
+    ASSERT_TRUE(writeTemplatesFolder(r, target, &why)) << why;
+    const std::set<std::string> written = names(target);
+    EXPECT_EQ(written.size(), r.templates.size() + 1);
+    EXPECT_TRUE(written.count("glyphs.txt"));
+    EXPECT_FALSE(written.count("notes.txt"));
+    EXPECT_EQ(names(parent.path), std::set<std::string>{"templates"});
+}
+
+// Picture names as Windows gives them keep every reading frame on the annotated picture.
+TEST(CalibrateAnnotate, ReadingFramesKeepPicturesNamedWithADrive) {
+    std::vector<Input> inputs = copyOf(picturesOf(1));
+    for (Input& in : inputs)
+        in.answer.picture = "C:\\Users\\me\\Pictures\\Screenshot " + in.answer.picture;
+    const Result r = calibrate(inputs);
+    ASSERT_TRUE(r.complete()) << joined(r.problems);
+    const Input& board = firstOf(inputs, Screen::Board);
+    int reads = 0;
+    for (const Cut& c : r.cuts) {
+        EXPECT_EQ(std::count_if(inputs.begin(), inputs.end(),
+                                [&](const Input& in) { return in.answer.picture == c.picture; }),
+                  1)
+            << c.picture;
+        if (c.picture == board.answer.picture && c.what.rfind("read", 0) == 0) ++reads;
+    }
+    EXPECT_GT(reads, 4);
+    const Bitmap drawn = annotate(board.image, board.answer.picture, r);
+    const Point o = r.origins.at(board.answer.picture);
+    const Rect hand = offsetRect(kHandSlot.rank, o);
+    EXPECT_EQ(drawn.pixel(hand.left - 1, hand.top - 1), rgb(0, 255, 255));
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A program run to its end, its output in a file: the exit code.
+int runTool(const std::string& command, const std::filesystem::path& output) {
+    const int status = std::system((command + " > \"" + output.string() + "\" 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const std::filesystem::path& p) {
+    return "\"" + p.string() + "\"";
+}
+
+// The answers file of `inputs` as a person may save it on Windows: a byte order mark, Windows
+// line ends, the names in quotes.
+std::string answersText(const std::vector<Input>& inputs) {
+    std::ostringstream out;
+    out << "\xEF\xBB\xBF# pictures of the game\r\n";
+    for (const Input& in : inputs) {
+        const Answer& a = in.answer;
+        out << '"' << a.picture << "\" " << screenName(a.screen) << (a.lit ? "-lit " : " ")
+            << a.anchor.x << ' ' << a.anchor.y;
+        if (a.columns)
+            for (size_t c = 0; c < 4; ++c) {
+                out << " c" << c + 1 << '=';
+                for (size_t i = 0; i < (*a.columns)[c].size(); ++i)
+                    out << (i ? "," : "") << (*a.columns)[c][i].rank << (*a.columns)[c][i].suit;
+            }
+        if (a.hand) out << " hand=" << a.hand->rank << a.hand->suit;
+        if (a.count21s) out << " 21s=" << *a.count21s;
+        out << "\r\n";
+    }
+    return out.str();
+}
+
+// kivro-calibrate as a person runs it: screenshots named as Windows names them (blanks, '#'),
+// the answers saved by Notepad, the annotated copies asked into the pictures' own folder. The
+// folder is written and no picture is touched; with the lobby that shows no long bar, nothing is
+// written and the lobby picture is named.
+TEST(CalibrateCommandLine, ScreenshotsAsWindowsNamesThemAndTheLobbyWithoutItsLongBar) {
+    TempFolder work("kivro-calibrate-cli");
+    const std::filesystem::path pictures = work.path / "My Pictures";
+    std::filesystem::create_directories(pictures);
+    std::vector<Input> inputs = copyOf(picturesOf(2));
+    int n = 0;
+    for (Input& in : inputs)
+        in.answer.picture = "Screenshot 2025-01-31 #" + std::to_string(++n) + ".png";
+    // Two pictures whose annotated copies could be taken for each other.
+    firstOf(inputs, Screen::Board).answer.picture = "board.png";
+    for (Input& in : inputs)
+        if (in.answer.screen == Screen::Board && in.answer.picture != "board.png") {
+            in.answer.picture = "board.annotated.png";
+            break;
+        }
+    std::map<std::string, std::string> before;
+    for (const Input& in : inputs) {
+        ASSERT_TRUE(writePngFile(pictures / in.answer.picture, in.image));
+        before[in.answer.picture] = fileBytes(pictures / in.answer.picture);
+    }
+    std::ofstream(pictures / "answers.txt", std::ios::binary) << answersText(inputs);
+
+    const std::filesystem::path templates = work.path / "templates", said = work.path / "out.txt";
+    const int code =
+        runTool(std::string(KIVRO_CALIBRATE_EXE) + " " + quoted(pictures / "answers.txt") +
+                    " --out " + quoted(templates) + " --annotate " + quoted(pictures),
+                said);
+    const std::string output = fileBytes(said);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("written: "), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::exists(templates / "glyphs.txt"));
+    for (const auto& [name, bytes] : before)
+        EXPECT_TRUE(fileBytes(pictures / name) == bytes) << name << " was written over";
+    EXPECT_TRUE(std::filesystem::exists(pictures / "Screenshot 2025-01-31 #1.annotated.png"));
+    EXPECT_NE(output.find("board.png: its annotated copy would replace a picture given"),
+              std::string::npos)
+        << output;
+
+    // The lobby a person meets first, named lobby: nothing is written, the picture is named.
+    Photographer variant(2, 5u);
+    variant.takeLobbyWithoutItsLongBar();
+    for (const Input& v : variant.inputs())
+        for (Input& in : inputs)
+            if (in.answer.screen == Screen::Lobby && in.answer.lit == v.answer.lit) {
+                ASSERT_TRUE(writePngFile(pictures / in.answer.picture, v.image));
+                in.answer.anchor = v.answer.anchor;
+            }
+    std::ofstream(pictures / "answers.txt", std::ios::binary) << answersText(inputs);
+    const std::filesystem::path refused = work.path / "refused";
+    const int refusedCode =
+        runTool(std::string(KIVRO_CALIBRATE_EXE) + " " + quoted(pictures / "answers.txt") +
+                    " --out " + quoted(refused),
+                said);
+    const std::string refusal = fileBytes(said);
+    EXPECT_EQ(refusedCode, 1) << refusal;
+    const std::string lobby = firstOf(inputs, Screen::Lobby).answer.picture;
+    EXPECT_NE(
+        refusal.find("problem: " + lobby + ": this lobby shows no long bar: take one that does"),
+        std::string::npos)
+        << refusal;
+    EXPECT_NE(refusal.find("nothing written"), std::string::npos) << refusal;
+    EXPECT_FALSE(std::filesystem::exists(refused));
+    // With KIVRO_CALIBRATE_PICTURES set, this picture set (its lobby without the long bar) stays
+    // there too, for kivro-calibrate to be run on it by hand.
+    if (const char* keep = std::getenv("KIVRO_CALIBRATE_PICTURES"); keep && *keep) {
+        const auto to = std::filesystem::path(keep) / "lobby-without-its-long-bar";
+        std::filesystem::create_directories(to);
+        for (const auto& e : std::filesystem::directory_iterator(pictures))
+            std::filesystem::copy_file(e.path(), to / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// kivro-inspect on pictures at the edges of what it takes, and on an overlay: the window's true
+// size, an annotated picture, and the overlay placed from the home icon it dims.
+TEST(InspectCommandLine, TinyAndWidestPicturesAndAnOverlay) {
+    TempFolder work("kivro-inspect-cli");
+    std::filesystem::create_directories(work.path);
+    const Input& overlay = firstOf(picturesOf(1), Screen::Intermission);
+    struct Case {
+        const char* what;
+        Bitmap picture;
+        std::vector<std::string> says;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"one pixel", Bitmap(1, 1), {"window:   1 x 1 (not a candidate)"}});
+    cases.push_back({"a small picture", Bitmap(5, 4), {"window:   5 x 4 (not a candidate)"}});
+    cases.push_back({"the widest picture", Bitmap(kMaxImageSide, 12), {"window:   32767 x 12"}});
+    cases.push_back({"an overlay",
+                     overlay.image.clone(),
+                     {"located:  yes", "screen:   overlay (12)",
+                      "placed:   as an overlay, from the home icon it dims at"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto picture = work.path / "picture.bmp", annotated = work.path / "annotated.png";
+        std::filesystem::remove(annotated);
+        ASSERT_TRUE(writeBmpFile(picture, c.picture));
+        const int code = runTool(std::string(KIVRO_INSPECT_EXE) + " " + quoted(picture) +
+                                     " --annotate " + quoted(annotated),
+                                 work.path / "out.txt");
+        const std::string output = fileBytes(work.path / "out.txt");
+        EXPECT_EQ(code, 0) << output;
+        for (const std::string& s : c.says)
+            EXPECT_NE(output.find(s), std::string::npos) << s << "\n" << output;
+        EXPECT_EQ(output.find("-1 x -1"), std::string::npos) << output;
+        EXPECT_TRUE(std::filesystem::exists(annotated));
+    }
+    // --help is the whole story, on standard output.
+    EXPECT_EQ(runTool(std::string(KIVRO_INSPECT_EXE) + " --help", work.path / "help.txt"), 0);
+    EXPECT_NE(fileBytes(work.path / "help.txt").find("--annotate OUT"), std::string::npos);
+}
 }  // namespace
 }  // namespace kivro::calibrate
