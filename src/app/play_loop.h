@@ -134,8 +134,10 @@ struct GameStatistics {
     int average21s = 0;
     int best21s = 0;
     // A game-end screen may be counted: cleared when one is counted, set again by a reading of
-    // the play screen with the game window in front.
-    bool gameOverArmed = true;
+    // the play screen with the game window in front. Not before one: a program started on the
+    // results or on the lobby after a game (which still shows NEXT) has not watched that game,
+    // and would count it, with none of its 21s.
+    bool gameOverArmed = false;
 };
 
 struct PlayLoopOptions {

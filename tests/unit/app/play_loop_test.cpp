@@ -741,10 +741,37 @@ TEST(PlayLoopStatistics, EachGameCountedOnceAndReArmedOnlyByThePlayScreen) {
     EXPECT_EQ(w.view.panes[PANE_PERFECT], "Perfect: 1");
 }
 
+TEST(PlayLoopStatistics, AGameEndSeenBeforeItsPlayScreenIsNotCounted) {
+    // Started on the results of a game played before, or on the lobby after it (which still
+    // shows NEXT): that game was never watched.
+    for (const auto& [text, screen] :
+         {std::pair{kGameOverText, SCREEN_STAR},
+          std::pair{stateText({Element::LobbyPanelBar, Element::Next, Element::Star}),
+                    SCREEN_PANEL}}) {
+        LoopWorld w;
+        w.settings.alwaysHint = false;
+        w.screen.text = text;
+        w.screen.screen = screen;
+        w.loop.startUp();
+        w.desktop.runFor(2000);
+        EXPECT_EQ(w.loop.statistics().games, 0);
+        EXPECT_EQ(w.view.panes[PANE_GAMES], "Games: 0");
+        w.screen.text = kPlayText;
+        w.screen.screen = SCREEN_PLAY;
+        w.desktop.runFor(500);
+        w.screen.text = kGameOverText;
+        w.screen.screen = SCREEN_STAR;
+        w.desktop.runFor(2000);
+        EXPECT_EQ(w.loop.statistics().games, 1);
+        EXPECT_EQ(w.view.panes[PANE_GAMES], "Games: 1");
+    }
+}
+
 TEST(PlayLoopStatistics, AGameWithoutTwentyOnesLeavesAverageAndBest) {
     LoopWorld w;
     w.settings.alwaysHint = false;
     w.inputs.game21s = 0;
+    w.loop.monitorCycle();  // the play screen
     w.screen.text = kGameOverText;
     w.loop.monitorCycle();
     EXPECT_EQ(w.loop.statistics().games, 1);

@@ -101,6 +101,43 @@ TEST(KivroPlay, AClickOnTheMainWindowDuringAutoPlayHoldsTheGameBackOnlyBriefly) 
     EXPECT_EQ(world.checks().wrongClicks, 0);
 }
 
+// Started on the lobby after a game (a game the assistant never saw, whose lobby still shows
+// NEXT), then STOP and AutoPlay once during the next game: each game the assistant watched is
+// counted once, and the one before it not at all.
+TEST(KivroPlay, StartedOnTheLobbyAfterAGameCountsOnlyTheGamesItWatched) {
+    PlayConfig config;
+    config.budgetMs = 1;
+    config.quiet = true;
+    PlayWorld world(config);
+    sim::Simulator& game = world.sim();
+    ASSERT_TRUE(sim::driveToPlayIdle(game));
+    ASSERT_TRUE(sim::startGame(game));
+    sim::finishGame(game);
+    ASSERT_TRUE(sim::driveResultsToLobby(game));
+    ASSERT_EQ(game.truth().stage, sim::Stage::LobbyReturn);
+    const int before = game.truth().gamesFinished;
+    world.start();
+    ASSERT_TRUE(world.flags().autoPlayOn);
+    world.run(3'000);
+    EXPECT_EQ(world.loop().statistics().games, 0);
+    // STOP and AutoPlay once, well into the next game.
+    for (int t = 0; t < 300 && game.truth().stage != sim::Stage::Playing; ++t)
+        world.run(100);
+    ASSERT_EQ(game.truth().stage, sim::Stage::Playing);
+    world.run(10'000);
+    world.loop().onCommand(IDC_AUTOPLAY_BTN);
+    ASSERT_FALSE(world.flags().autoPlayOn);
+    world.run(2'000);
+    ASSERT_TRUE(world.switchOn());
+    for (int games = 1; games <= 2; ++games) {
+        for (int t = 0; t < 6000 && game.truth().gamesFinished < before + games; ++t)
+            world.run(100);
+        ASSERT_EQ(game.truth().gamesFinished, before + games);
+        world.run(3'000);  // the results screen read, NEXT clicked, the lobby read
+        EXPECT_EQ(world.loop().statistics().games, games);
+    }
+}
+
 // The simulator's second look has the game's geometry and none of its pictures: the built-in
 // templates find no game in it, on any screen the simulator passes through while it waits, and
 // nothing is clicked.
