@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/main_view.h"
+#include "app/play_loop_no_change.h"
 #include "app/play_screen.h"
 #include "base/geometry.h"
 #include "base/play_speed.h"
@@ -193,6 +194,7 @@ class PlayLoop {
     bool autoPlayOn() const;
     const PlayLoopState& state() const { return state_; }
     const GameStatistics& statistics() const { return stats_; }
+    const NoChangeWatch& noChangeWatch() const { return noChange_; }
 
   private:
     PlayLoop(std::unique_ptr<PlayScreen> owned, Engine& engine, MainView& view,
@@ -210,6 +212,8 @@ class PlayLoop {
     // A dialog, message box, file dialog or menu of ours is open and in front.
     bool ownDialogOrMenuOpen() const;
     void mouseHoldWatch();
+    // The move performer clicked a code.
+    void onClicked(int code);
     void stopNow(const std::string& why);
     void registerStopKey();
     void unregisterStopKey();
@@ -238,6 +242,7 @@ class PlayLoop {
     PlayLoopOptions options_;
     PlayLoopState state_;
     GameStatistics stats_;
+    NoChangeWatch noChange_;
 };
 
 }  // namespace kivro
