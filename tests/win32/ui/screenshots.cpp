@@ -6,15 +6,20 @@
 // resolution.
 //   ui_screenshots KIVRO_EXE SIM_EXE OUT_FOLDER [MAIN_PICTURE]
 #include <windows.h>
+// (after windows.h)
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/main_view.h"
 #include "desktop_driver.h"
+#include "imaging/capture.h"
 #include "imaging/image_files.h"
 #include "lib/png/png_file.h"
 #include "resources/resource_ids.h"
+#include "ui/main_layout.h"
 #include "ui_harness.h"
 
 using namespace kivro;
@@ -32,6 +37,50 @@ bool shoot(HWND window, const std::string& path) {
     const bool ok = writePngFile(path, test::captureFrame(window));
     std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
     return ok;
+}
+
+// The main window with a tooltip it shows: the window and the tooltip cut from the screen.
+bool shootWithTip(HWND window, const std::string& path) {
+    HWND tip = nullptr;
+    demo::waitFor(
+        [&] {
+            tip = FindWindowA(TOOLTIPS_CLASSA, nullptr);
+            return tip && IsWindowVisible(tip);
+        },
+        5000);
+    RECT all{};
+    GetWindowRect(window, &all);
+    if (tip && IsWindowVisible(tip)) {
+        RECT r{};
+        GetWindowRect(tip, &r);
+        UnionRect(&all, &all, &r);
+    } else {
+        std::fprintf(stderr, "ui_screenshots: no tooltip for %s\n", path.c_str());
+    }
+    const std::string bmp = path + ".bmp";
+    if (!demo::saveDesktopBmp(bmp)) return false;
+    const Bitmap desktop = readBmpFile(bmp);
+    DeleteFileA(bmp.c_str());
+    const bool ok =
+        writePngFile(path, cropBitmap(desktop, all.left, all.top, all.right - 1, all.bottom - 1));
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
+    return ok;
+}
+
+// The countdown of "Save a picture of the game" in the statistics box, longer than its pane:
+// the cursor over the pane shows the whole text in the pane's tooltip.
+bool shootCutPane(HWND main, const std::string& path) {
+    PostMessageA(main, WM_COMMAND, MAKEWPARAM(ID_HELP_SAVE_PICTURE, 0), 0);
+    demo::waitFor([] { return false; }, 300);
+    RECT client{};
+    GetClientRect(main, &client);
+    const BoxRect pane = statusPaneRects(client.right, client.bottom)[PANE_INFO];
+    POINT at{(pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2};
+    ClientToScreen(main, &at);
+    SetCursorPos(at.x - 3, at.y);
+    demo::waitFor([] { return false; }, 100);
+    SetCursorPos(at.x, at.y);
+    return shootWithTip(main, path);
 }
 
 HWND openDialog(HWND main, int command, const char* title) {
@@ -93,11 +142,15 @@ int main(int argc, char** argv) {
         // The status line shows what kivro made of the game at this resolution, whatever it is.
         if (!monitoring) std::printf("status: %s\n", window.pane(0).c_str());
         failures += !shoot(main, out + "\\" + argv[4]);
+        const std::string name = argv[4];
+        failures += !shootCutPane(main, out + "\\" + name.substr(0, name.rfind('.')) + "-tip.png");
         kivro.stop();
         sim.stop();
         return failures == 0 ? 0 : 1;
     }
     failures += !shoot(main, out + "\\main-expanded.png");
+    failures += !shootCutPane(main, out + "\\main-tip.png");
+    demo::waitFor([] { return false; }, 6000);  // the picture taken, the status back
 
     window.clickButton(IDC_AUTOPLAY_BTN);
     demo::SimLog simLog(log);
