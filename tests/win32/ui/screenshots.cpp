@@ -39,18 +39,30 @@ bool shoot(HWND window, const std::string& path) {
     return ok;
 }
 
+// The tooltip on show, if one is: a visible top-level window of the tooltip class (every
+// program has its own, hidden while nothing is pointed at).
+HWND visibleTooltip() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND w, LPARAM out) -> BOOL {
+            char name[64] = {};
+            GetClassNameA(w, name, sizeof name);
+            if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0 || !IsWindowVisible(w)) return TRUE;
+            *reinterpret_cast<HWND*>(out) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // The main window with a tooltip it shows: the window and the tooltip cut from the screen.
 bool shootWithTip(HWND window, const std::string& path) {
     HWND tip = nullptr;
-    demo::waitFor(
-        [&] {
-            tip = FindWindowA(TOOLTIPS_CLASSA, nullptr);
-            return tip && IsWindowVisible(tip);
-        },
-        5000);
+    demo::waitFor([&] { return (tip = visibleTooltip()) != nullptr; }, 5000);
+    demo::waitFor([] { return false; }, 300);  // drawn
     RECT all{};
     GetWindowRect(window, &all);
-    if (tip && IsWindowVisible(tip)) {
+    if (tip) {
         RECT r{};
         GetWindowRect(tip, &r);
         UnionRect(&all, &all, &r);
@@ -61,8 +73,8 @@ bool shootWithTip(HWND window, const std::string& path) {
     if (!demo::saveDesktopBmp(bmp)) return false;
     const Bitmap desktop = readBmpFile(bmp);
     DeleteFileA(bmp.c_str());
-    const bool ok =
-        writePngFile(path, cropBitmap(desktop, all.left, all.top, all.right - 1, all.bottom - 1));
+    const bool ok = tip && writePngFile(path, cropBitmap(desktop, all.left, all.top, all.right - 1,
+                                                         all.bottom - 1));
     std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
     return ok;
 }
@@ -77,9 +89,10 @@ bool shootCutPane(HWND main, const std::string& path) {
     const BoxRect pane = statusPaneRects(client.right, client.bottom)[PANE_INFO];
     POINT at{(pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2};
     ClientToScreen(main, &at);
-    SetCursorPos(at.x - 3, at.y);
+    // Moves of the mouse as a user makes them: the tooltip watches the window's mouse messages.
+    demo::injectMoveTo({at.x - 4, at.y});
     demo::waitFor([] { return false; }, 100);
-    SetCursorPos(at.x, at.y);
+    demo::injectMoveTo(at);
     return shootWithTip(main, path);
 }
 
@@ -149,8 +162,6 @@ int main(int argc, char** argv) {
         return failures == 0 ? 0 : 1;
     }
     failures += !shoot(main, out + "\\main-expanded.png");
-    failures += !shootCutPane(main, out + "\\main-tip.png");
-    demo::waitFor([] { return false; }, 6000);  // the picture taken, the status back
 
     window.clickButton(IDC_AUTOPLAY_BTN);
     demo::SimLog simLog(log);
@@ -188,6 +199,8 @@ int main(int argc, char** argv) {
         ++failures;
     }
     demo::waitFor([] { return false; }, 500);
+    // Last: the picture's countdown takes the game from the reader for a moment.
+    failures += !shootCutPane(main, out + "\\main-tip.png");
     kivro.stop();
     sim.stop();
     return failures == 0 ? 0 : 1;
