@@ -90,9 +90,15 @@ bool shootCutPane(HWND main, const std::string& path) {
     POINT at{(pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2};
     ClientToScreen(main, &at);
     // Moves of the mouse as a user makes them: the tooltip watches the window's mouse messages.
-    demo::injectMoveTo({at.x - 4, at.y});
-    demo::waitFor([] { return false; }, 100);
-    demo::injectMoveTo(at);
+    // A tooltip missed (the window busy as the mouse came) comes when the mouse comes again.
+    for (int attempt = 0; attempt < 3 && !visibleTooltip(); ++attempt) {
+        demo::injectMoveTo({at.x - 4, at.y - 40});
+        demo::waitFor([] { return false; }, 300);
+        demo::injectMoveTo({at.x - 4, at.y});
+        demo::waitFor([] { return false; }, 100);
+        demo::injectMoveTo(at);
+        demo::waitFor([] { return visibleTooltip() != nullptr; }, 2500);
+    }
     return shootWithTip(main, path);
 }
 
