@@ -193,7 +193,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kivro-play: %s\n", failure.c_str());
         return 1;
     }
-    std::erase_if(runs, [](const StyleRun& r) { return r.games == 0 && !r.stuck; });
+    std::erase_if(
+        runs, [](const StyleRun& r) { return r.games == 0 && !r.stuck && r.noChangeStops == 0; });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (json)

@@ -76,6 +76,11 @@ StyleRun playStyle(const RunOptions& options, const std::function<void(int done)
                                      " virtual minutes");
         world.run(100);
         if (faults) faults->tick();
+        // Stopped for clicks that changed nothing: no game comes any more.
+        if (world.loop().noChangeWatch().stops() > 0 && !world.flags().autoPlayOn) {
+            world.checkState().notes.push_back("stopped: " + world.statusText());
+            break;
+        }
         if (perturbed) world.userStepsIn(kUserPatienceMs);
         if (world.games().size() != reported) lastGameAt = world.desktop().tickCount();
         if (progress && world.games().size() != reported) {
@@ -94,6 +99,7 @@ StyleRun playStyle(const RunOptions& options, const std::function<void(int done)
     world.run(1000);
     run.virtualMs = world.desktop().tickCount() - begin;
     run.loopStatistics = world.loop().statistics();
+    run.noChangeStops = world.loop().noChangeWatch().stops();
     run.checks = world.checks();
     run.counted21s = run.loopStatistics.total21s;
     for (int g = 0; g < run.counted && g < static_cast<int>(world.games().size()); ++g)
@@ -121,7 +127,7 @@ StyleRun playStyle(const RunOptions& options, const std::function<void(int done)
 bool allChecksPassed(const std::vector<StyleRun>& runs) {
     for (const StyleRun& r : runs)
         if (r.stuck || r.checks.misreads || r.checks.wrongClicks || r.checks.buttonLeftDown ||
-            r.checks.unsure || r.checks.wrongDecisions || r.checks.userMoves ||
+            r.checks.unsure || r.checks.wrongDecisions || r.checks.userMoves || r.noChangeStops ||
             r.counted != r.finished || r.counted21s != r.finished21s)
             return false;
     return true;
@@ -162,6 +168,10 @@ void printReport(std::FILE* out, const RunOptions& options, const std::vector<St
         for (const std::string& n : r.checks.notes)
             std::fprintf(out, "  %s\n", n.c_str());
     }
+    int noChangeStops = 0;
+    for (const StyleRun& r : runs)
+        noChangeStops += r.noChangeStops;
+    std::fprintf(out, "stops for clicks that changed nothing: %d\n", noChangeStops);
     long games = 0;
     uint64_t virtualMs = 0;
     for (const StyleRun& r : runs) {
@@ -218,13 +228,13 @@ void printJson(std::FILE* out, const RunOptions& options, const std::vector<Styl
                      "\"unsure\":%ld,\"wrongDecisions\":%ld,\"userMoves\":%ld,\"stuck\":%s,"
                      "\"unlocated\":%ld,\"clicks\":%ld,\"wrongClicks\":%ld,\"counted\":%d,"
                      "\"finished\":%d,\"counted21s\":%ld,\"finished21s\":%ld,"
-                     "\"buttonLeftDown\":%s,\"virtualMs\":%llu",
+                     "\"buttonLeftDown\":%s,\"noChangeStops\":%d,\"virtualMs\":%llu",
                      i ? "," : "", r.style, r.games, r.twentyOnes, r.average21s(), r.best,
                      r.perfect, r.fiveCardClears, r.busts, r.discards, r.bonusRounds,
                      r.checks.readings, r.checks.misreads, r.checks.unsure, r.checks.wrongDecisions,
                      r.checks.userMoves, r.stuck ? "true" : "false", r.checks.unlocated,
                      r.checks.clicks, r.checks.wrongClicks, r.counted, r.finished, r.counted21s,
-                     r.finished21s, r.checks.buttonLeftDown ? "true" : "false",
+                     r.finished21s, r.checks.buttonLeftDown ? "true" : "false", r.noChangeStops,
                      static_cast<unsigned long long>(r.virtualMs));
         if (r.compared) std::fprintf(out, ",\"selfPlayEqualGames\":%d", r.equalGames);
         if (!r.faults.empty()) {

@@ -42,7 +42,8 @@ struct StyleRun {
     int equalGames = 0;
     std::vector<std::string> differences;
     std::vector<FaultOutcome> faults;
-    bool stuck = false;  // perturbed frames: the run stopped making progress
+    bool stuck = false;     // perturbed frames: the run stopped making progress
+    int noChangeStops = 0;  // auto-play stopped for clicks that changed nothing
     double average21s() const { return games ? static_cast<double>(twentyOnes) / games : 0.0; }
 };
 

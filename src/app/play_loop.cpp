@@ -81,6 +81,7 @@ PlayLoop::PlayLoop(Engine& engine, PlayScreen& screen, MainView& view, WindowTim
       flags_(flags),
       options_(std::move(options)) {
     flags_.beforeEachCode = [this] { cornerWatch(); };
+    flags_.afterEachClick = [this](int code) { onClicked(code); };
 }
 
 PlayLoop::PlayLoop(std::unique_ptr<PlayScreen> owned, Engine& engine, MainView& view,
@@ -100,10 +101,12 @@ PlayLoop::PlayLoop(std::unique_ptr<PlayScreen> owned, Engine& engine, MainView& 
       flags_(flags),
       options_(std::move(options)) {
     flags_.beforeEachCode = [this] { cornerWatch(); };
+    flags_.afterEachClick = [this](int code) { onClicked(code); };
 }
 
 PlayLoop::~PlayLoop() {
     flags_.beforeEachCode = nullptr;
+    flags_.afterEachClick = nullptr;
     unregisterStopKey();
 }
 
@@ -252,6 +255,7 @@ void PlayLoop::toggleAutoPlay() {
 
     state_.stoppedText.clear();
     state_.ownCursor.reset();
+    noChange_.reset();
     // A button that captured the mouse for its hover look lets go before anything is clicked,
     // for Play Hint as for AutoPlay: the injected clicks must reach the game.
     if (on) view_.releaseMouseCapture();
@@ -441,6 +445,13 @@ void PlayLoop::autoPlayStep() {
     state_.stepOrigin = screen_.origin();
     updateStatistics(text);
     view_.setBoardText(text);
+    // The same element clicked again and again on a page that does not change: the reading sees
+    // something the page does not have. Clicking on would only click into nothing.
+    if (noChange_.read(
+            {text, screen_.screenNumber(), state_.stepOrigin, inputs_.currentPosition})) {
+        stopNow(noChangeText(noChange_.element()));
+        return;
+    }
     if (!flags_.alwaysPlayAgain && gameOver(text)) {
         toggleAutoPlay();
         return;
@@ -457,6 +468,11 @@ void PlayLoop::autoPlayStep() {
     if (flags_.playOneHint && flags_.autoPlayOn &&
         (!moves.empty() || clock_.tickCount() - state_.playHintStartTick >= kOneHintPatienceMs))
         toggleAutoPlay();
+}
+
+void PlayLoop::onClicked(int code) {
+    // The drop's point is the engine's, decided afresh for every card: only screen elements.
+    if (code != kMoveDropCard) noChange_.clicked(code);
 }
 
 void PlayLoop::onStepResult() {

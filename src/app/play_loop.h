@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/main_view.h"
+#include "app/play_loop_no_change.h"
 #include "app/play_screen.h"
 #include "base/geometry.h"
 #include "base/play_speed.h"
@@ -134,8 +135,10 @@ struct GameStatistics {
     int average21s = 0;
     int best21s = 0;
     // A game-end screen may be counted: cleared when one is counted, set again by a reading of
-    // the play screen with the game window in front.
-    bool gameOverArmed = true;
+    // the play screen with the game window in front. Not before one: a program started on the
+    // results or on the lobby after a game (which still shows NEXT) has not watched that game,
+    // and would count it, with none of its 21s.
+    bool gameOverArmed = false;
 };
 
 struct PlayLoopOptions {
@@ -191,6 +194,7 @@ class PlayLoop {
     bool autoPlayOn() const;
     const PlayLoopState& state() const { return state_; }
     const GameStatistics& statistics() const { return stats_; }
+    const NoChangeWatch& noChangeWatch() const { return noChange_; }
 
   private:
     PlayLoop(std::unique_ptr<PlayScreen> owned, Engine& engine, MainView& view,
@@ -208,6 +212,8 @@ class PlayLoop {
     // A dialog, message box, file dialog or menu of ours is open and in front.
     bool ownDialogOrMenuOpen() const;
     void mouseHoldWatch();
+    // The move performer clicked a code.
+    void onClicked(int code);
     void stopNow(const std::string& why);
     void registerStopKey();
     void unregisterStopKey();
@@ -236,6 +242,7 @@ class PlayLoop {
     PlayLoopOptions options_;
     PlayLoopState state_;
     GameStatistics stats_;
+    NoChangeWatch noChange_;
 };
 
 }  // namespace kivro

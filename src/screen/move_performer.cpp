@@ -75,7 +75,10 @@ bool MovePerformer::performMoves(const MoveList& moves) {
             area_.forgetLocation();
             break;
         }
-        if (target) clickTarget(*target);
+        if (target) {
+            clickTarget(*target);
+            if (flags_.afterEachClick) flags_.afterEachClick(code);
+        }
         if (code == index(Element::Next)) waitPumping(clock_, kPauseAfterNextMs);
         if (code == index(Element::LobbyBar)) waitPumping(clock_, kPauseAfterLobbyBarMs);
         if (i + 1 < moves.size())

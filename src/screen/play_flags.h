@@ -14,6 +14,9 @@ struct PlayFlags {
     // Called before every code, ahead of the flags: the application's last chance to stop
     // auto-play (it clears autoPlayOn when the user has asked for an instant stop).
     std::function<void()> beforeEachCode;
+    // Called after every code that was clicked, with the code: what the application watches
+    // for clicks that change nothing.
+    std::function<void(int code)> afterEachClick;
 };
 
 }  // namespace kivro

@@ -14,8 +14,11 @@ namespace kivro::win32 {
 
 namespace {
 
-// The status line's tool in the tooltip control (the AutoPlay button's is known by its window).
-constexpr UINT_PTR kStatusTipId = 1;
+// The status panes' tools in the tooltip control, pane + 1 (the status line's is 1; the
+// AutoPlay button's is known by its window).
+constexpr UINT_PTR paneTipId(int pane) {
+    return static_cast<UINT_PTR>(pane) + 1;
+}
 
 HICON loadIcon(HINSTANCE module, int id, int size) {
     return static_cast<HICON>(
@@ -152,16 +155,23 @@ void CTalvexDlg::makeTooltips() {
     tool.uId = reinterpret_cast<UINT_PTR>(item(IDC_AUTOPLAY_BTN));
     tool.lpszText = const_cast<char*>("");
     SendMessageA(tooltips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    // The status line is a rectangle of the dialog's own client area.
-    TOOLINFOA status{};
-    status.cbSize = sizeof status;
-    status.uFlags = TTF_SUBCLASS;
-    status.hwnd = window();
-    status.uId = kStatusTipId;
-    status.lpszText = const_cast<char*>("");
-    SendMessageA(tooltips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&status));
+    // The panes are rectangles of the dialog's own client area.
+    for (int pane = 0; pane < kPaneCount; ++pane) {
+        TOOLINFOA status{};
+        status.cbSize = sizeof status;
+        status.uFlags = TTF_SUBCLASS;
+        status.hwnd = window();
+        status.uId = paneTipId(pane);
+        status.lpszText = const_cast<char*>("");
+        SendMessageA(tooltips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&status));
+    }
     updateAutoPlayTip(controller_ && controller_->autoPlayOn());
-    updateStatusTip();
+    updatePaneTips();
+}
+
+const std::string& CTalvexDlg::paneTipText(int pane) const {
+    static const std::string kNone;
+    return pane >= 0 && pane < kPaneCount ? paneTipTexts_[static_cast<size_t>(pane)] : kNone;
 }
 
 void CTalvexDlg::updateAutoPlayTip(bool autoPlayOn) {
@@ -176,20 +186,27 @@ void CTalvexDlg::updateAutoPlayTip(bool autoPlayOn) {
     SendMessageA(tooltips_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void CTalvexDlg::updateStatusTip() {
-    // A status such as what to do about the display's scaling is longer than the line; an empty
-    // tip shows nothing.
-    statusTipText_ = statusTextCut(PANE_STATUS) ? panes().text(PANE_STATUS) : std::string();
+void CTalvexDlg::updatePaneTip(int pane) {
+    // A status such as what to do about the display's scaling is longer than the line, a
+    // picture's countdown or a templates folder's problem longer than the statistics box's
+    // quarter; an empty tip shows nothing.
+    std::string& text = paneTipTexts_[static_cast<size_t>(pane)];
+    text = statusTextCut(pane) ? panes().text(pane) : std::string();
     if (!tooltips_) return;
     TOOLINFOA tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = window();
-    tool.uId = kStatusTipId;
-    const BoxRect& b = panes().rect(PANE_STATUS);
+    tool.uId = paneTipId(pane);
+    const BoxRect& b = panes().rect(pane);
     tool.rect = RECT{b.left, b.top, b.right, b.bottom};
     SendMessageA(tooltips_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
-    tool.lpszText = const_cast<char*>(statusTipText_.c_str());
+    tool.lpszText = const_cast<char*>(text.c_str());
     SendMessageA(tooltips_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CTalvexDlg::updatePaneTips() {
+    for (int pane = 0; pane < kPaneCount; ++pane)
+        updatePaneTip(pane);
 }
 
 void CTalvexDlg::hideToTray() {
@@ -241,9 +258,9 @@ void CTalvexDlg::runAbout() {
 
 void CTalvexDlg::bugReport() {
     const std::string info = controller_ ? controller_->bugReportInfo() : std::string();
-    if (!info.empty()) setStatusText(PANE_INFO, info, true);
+    if (!info.empty()) view_.setStatusText(PANE_INFO, info, true);
     support_.bugReport("hlpmenu");
-    setStatusText(PANE_INFO, " ", true);
+    view_.setStatusText(PANE_INFO, " ", true);
 }
 
 void CTalvexDlg::onCommand(int id) {
@@ -367,7 +384,7 @@ INT_PTR CTalvexDlg::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     const INT_PTR r = onSkinMessage(message, wParam, lParam, handled);
-    if (message == WM_SIZE) updateStatusTip();  // the status line moved with the bottom edge
+    if (message == WM_SIZE) updatePaneTips();  // the panes moved with the bottom edge
     return handled ? r : FALSE;
 }
 
@@ -393,9 +410,9 @@ WindowHandle CTalvexDlg::View::window() const {
 }
 
 bool CTalvexDlg::View::setStatusText(int pane, const std::string& text, bool redraw) {
-    const bool changed = pane == PANE_STATUS && dlg_.panes().text(pane) != text;
+    const bool changed = dlg_.panes().text(pane) != text;
     if (!dlg_.setStatusText(pane, text, redraw)) return false;
-    if (changed) dlg_.updateStatusTip();
+    if (changed) dlg_.updatePaneTip(pane);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,8 +55,9 @@ class CTalvexDlg : public CSkinDialog {
     UINT queryMessage() const { return query_; }
     // The AutoPlay button's tooltip text as it stands.
     const std::string& autoPlayTipText() const { return autoPlayTipText_; }
-    // The status line's tooltip: empty while the whole status shows.
-    const std::string& statusTipText() const { return statusTipText_; }
+    // A pane's tooltip: its whole text while the pane cuts it off, empty while it shows whole.
+    const std::string& paneTipText(int pane) const;
+    const std::string& statusTipText() const { return paneTipText(PANE_STATUS); }
     HWND tooltips() const { return tooltips_; }
 
   protected:
@@ -94,11 +96,12 @@ class CTalvexDlg : public CSkinDialog {
     void runAbout();
     void bugReport();
     void paintIcon();
-    // The tooltips: the AutoPlay button's, in the words of its present look, and the status
-    // line's, its whole text where the line cuts it off.
+    // The tooltips: the AutoPlay button's, in the words of its present look, and each status
+    // pane's, its whole text where the pane cuts it off.
     void makeTooltips();
     void updateAutoPlayTip(bool autoPlayOn);
-    void updateStatusTip();
+    void updatePaneTip(int pane);
+    void updatePaneTips();
 
     Services services_;
     SupportPages support_;
@@ -112,7 +115,7 @@ class CTalvexDlg : public CSkinDialog {
     ScopedIcon folderIcon_;
     HWND tooltips_ = nullptr;  // unowned (see makeTooltips); destroyed with this object
     std::string autoPlayTipText_;
-    std::string statusTipText_;
+    std::array<std::string, kPaneCount> paneTipTexts_;
     UINT taskbarCreated_ = 0;
     UINT query_ = 0;
     bool hiddenInTray_ = false;

@@ -59,6 +59,9 @@ class ScriptedScreen : public PlayScreen {
     };
     std::vector<Played> played;
     std::function<void(const MoveList&)> onPlay;
+    // Each code of a list played while auto-play runs is reported as clicked, as the move
+    // performer reports its clicks. Off for the scripts whose page never changes on a click.
+    bool reportClicks = false;
 
     void setMainWindow(WindowHandle w) override { mainWindow = w; }
     bool findGame() override {
@@ -86,6 +89,9 @@ class ScriptedScreen : public PlayScreen {
     Point origin() const override { return located ? originAt : Point{0, 0}; }
     bool performMoves(const MoveList& moves) override {
         played.push_back({moves, flags_.autoPlayOn, flags_.alwaysPlayAgain});
+        if (reportClicks && flags_.autoPlayOn && flags_.afterEachClick)
+            for (int code : moves)
+                flags_.afterEachClick(code);
         if (onPlay) onPlay(moves);
         return true;
     }

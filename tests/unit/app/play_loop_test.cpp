@@ -698,6 +698,154 @@ TEST(PlayLoopClock, HoldAndOneHintPatienceAcrossTheWrap) {
     }
 }
 
+// --- a click that changes nothing ---
+
+// The lobby's long bar seen where the page shows plain background (a template cut from the
+// wrong place): each click lands on nothing and the page stays as it was.
+const std::string kLobbyBarText = stateText({Element::LobbyBar});
+constexpr char kLobbyBarInVain[] =
+    "LobbyBar clicked 3 times, nothing changed: recalibrate (Help > Learn the game's look...)";
+
+TEST(PlayLoopNoChange, ThreeClicksOnAnUnchangedScreenStopWithTheElementNamed) {
+    LoopWorld w;
+    w.settings.alwaysHint = false;
+    w.screen.reportClicks = true;
+    w.screen.text = kLobbyBarText;
+    w.screen.screen = SCREEN_PANEL;
+    w.loop.startUp();
+    w.loop.onCommand(IDC_AUTOPLAY_BTN);
+    w.desktop.runFor(20'000);
+    EXPECT_FALSE(w.flags.autoPlayOn);
+    EXPECT_EQ(w.screen.playedCount(Element::LobbyBar), kClicksWithoutChange);
+    EXPECT_EQ(w.view.panes[PANE_STATUS], kLobbyBarInVain);  // the monitor keeps saying it
+    EXPECT_EQ(w.loop.noChangeWatch().stops(), 1);
+    // Switched on again (after recalibrating, or to see for oneself): three more, then the stop.
+    w.loop.onCommand(IDC_AUTOPLAY_BTN);
+    w.desktop.runFor(kMonitorMs);
+    EXPECT_EQ(w.view.panes[PANE_STATUS], "Playing...");
+    w.desktop.runFor(20'000);
+    EXPECT_FALSE(w.flags.autoPlayOn);
+    EXPECT_EQ(w.screen.playedCount(Element::LobbyBar), 2 * kClicksWithoutChange);
+    EXPECT_EQ(w.view.panes[PANE_STATUS], kLobbyBarInVain);
+}
+
+TEST(PlayLoopNoChange, APageThatChangesBeforeTheThirdClickIsPlayedOn) {
+    // What the page does on the n-th click (1-based) of the scripted element.
+    struct Case {
+        const char* what;
+        std::function<void(LoopWorld&, int clicks)> onClick;
+        int clicks;  // clicks made in all (0: more than kClicksWithoutChange)
+    };
+    const Case cases[] = {
+        // A slow page: only the third click is followed by the change.
+        {"the game's own pause",
+         [](LoopWorld& w, int n) {
+             if (n == 3) w.screen.text = kTransitionText, w.screen.screen = SCREEN_PAGE;
+         },
+         3},
+        // An overlay comes and goes between the clicks.
+        {"an overlay between the clicks",
+         [](LoopWorld& w, int n) {
+             w.screen.text = n % 2 ? stateText({Element::ContinueGame}) : kLobbyBarText;
+             w.screen.screen = n % 2 ? SCREEN_OVERLAY : SCREEN_PANEL;
+         },
+         0},
+        // The page moved: the same screen elsewhere is another reading.
+        {"the page moved", [](LoopWorld& w, int) { w.screen.originAt.x += 1; }, 0},
+        // A declined card brings the next one: the same flags, other cards.
+        {"a card declined", [](LoopWorld& w, int n) { w.setHand(static_cast<char>('2' + n)); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopWorld w;
+        w.settings.alwaysHint = false;
+        w.screen.reportClicks = true;
+        w.screen.text = kLobbyBarText;
+        w.screen.screen = SCREEN_PANEL;
+        int clicks = 0;
+        w.screen.onPlay = [&](const MoveList& moves) {
+            if (!moves.empty() && moves.front() != kMoveDropCard) c.onClick(w, ++clicks);
+        };
+        w.loop.startUp();
+        w.loop.onCommand(IDC_AUTOPLAY_BTN);
+        w.desktop.runFor(10'000);
+        EXPECT_EQ(w.loop.noChangeWatch().stops(), 0);
+        EXPECT_NE(w.view.panes[PANE_STATUS], kLobbyBarInVain);
+        if (c.clicks) {
+            EXPECT_EQ(clicks, c.clicks);
+        } else {
+            EXPECT_GT(clicks, kClicksWithoutChange);
+        }
+    }
+}
+
+TEST(PlayLoopNoChange, ClicksThatNeverLandAreNotCounted) {
+    // The performer clicked nothing (the game behind another window, the button held): the page
+    // did not change because nothing reached it.
+    LoopWorld w;
+    w.settings.alwaysHint = false;
+    w.screen.text = kLobbyBarText;
+    w.screen.screen = SCREEN_PANEL;
+    w.loop.startUp();
+    w.loop.onCommand(IDC_AUTOPLAY_BTN);
+    w.desktop.runFor(10'000);
+    EXPECT_TRUE(w.flags.autoPlayOn);
+    EXPECT_GT(w.screen.playedCount(Element::LobbyBar), kClicksWithoutChange);
+    EXPECT_EQ(w.loop.noChangeWatch().stops(), 0);
+}
+
+TEST(NoChangeWatch, CountsOnlyTheSameElementOnTheSameScreen) {
+    const SeenScreen panel{kLobbyBarText, SCREEN_PANEL, {300, 200}, {}};
+    SeenScreen other = panel;
+    other.text = stateText({Element::LobbyBar, Element::Star});
+    // Per step: the reading, then the element clicked on it (-1: none).
+    struct Step {
+        const SeenScreen* seen;
+        int clicked;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool stopsAtLast;
+    };
+    const int bar = index(Element::LobbyBar);
+    const int ok = index(Element::Ok);
+    const Case cases[] = {
+        {"three clicks, the fourth reading the same",
+         {{&panel, bar}, {&panel, bar}, {&panel, bar}, {&panel, -1}},
+         true},
+        {"two clicks only", {{&panel, bar}, {&panel, bar}, {&panel, -1}}, false},
+        {"another element in between",
+         {{&panel, bar}, {&panel, ok}, {&panel, bar}, {&panel, bar}, {&panel, -1}},
+         false},
+        {"a reading without a click in between still counts",
+         {{&panel, bar}, {&panel, -1}, {&panel, bar}, {&panel, bar}, {&panel, -1}},
+         true},
+        {"the screen changed after the third click",
+         {{&panel, bar}, {&panel, bar}, {&panel, bar}, {&other, -1}},
+         false},
+        {"the screen changed and came back",
+         {{&panel, bar}, {&other, -1}, {&panel, bar}, {&panel, bar}, {&panel, -1}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NoChangeWatch watch;
+        bool stopped = false;
+        for (const Step& s : c.steps) {
+            stopped = watch.read(*s.seen);
+            if (s.clicked >= 0) watch.clicked(s.clicked);
+        }
+        EXPECT_EQ(stopped, c.stopsAtLast);
+        if (stopped) {
+            EXPECT_EQ(watch.element(), bar);
+        }
+        watch.reset();
+        EXPECT_FALSE(watch.read(panel));
+    }
+    EXPECT_EQ(noChangeText(bar), kLobbyBarInVain);
+}
+
 // --- statistics ---
 
 TEST(PlayLoopStatistics, EachGameCountedOnceAndReArmedOnlyByThePlayScreen) {
@@ -741,10 +889,37 @@ TEST(PlayLoopStatistics, EachGameCountedOnceAndReArmedOnlyByThePlayScreen) {
     EXPECT_EQ(w.view.panes[PANE_PERFECT], "Perfect: 1");
 }
 
+TEST(PlayLoopStatistics, AGameEndSeenBeforeItsPlayScreenIsNotCounted) {
+    // Started on the results of a game played before, or on the lobby after it (which still
+    // shows NEXT): that game was never watched.
+    for (const auto& [text, screen] :
+         {std::pair{kGameOverText, SCREEN_STAR},
+          std::pair{stateText({Element::LobbyPanelBar, Element::Next, Element::Star}),
+                    SCREEN_PANEL}}) {
+        LoopWorld w;
+        w.settings.alwaysHint = false;
+        w.screen.text = text;
+        w.screen.screen = screen;
+        w.loop.startUp();
+        w.desktop.runFor(2000);
+        EXPECT_EQ(w.loop.statistics().games, 0);
+        EXPECT_EQ(w.view.panes[PANE_GAMES], "Games: 0");
+        w.screen.text = kPlayText;
+        w.screen.screen = SCREEN_PLAY;
+        w.desktop.runFor(500);
+        w.screen.text = kGameOverText;
+        w.screen.screen = SCREEN_STAR;
+        w.desktop.runFor(2000);
+        EXPECT_EQ(w.loop.statistics().games, 1);
+        EXPECT_EQ(w.view.panes[PANE_GAMES], "Games: 1");
+    }
+}
+
 TEST(PlayLoopStatistics, AGameWithoutTwentyOnesLeavesAverageAndBest) {
     LoopWorld w;
     w.settings.alwaysHint = false;
     w.inputs.game21s = 0;
+    w.loop.monitorCycle();  // the play screen
     w.screen.text = kGameOverText;
     w.loop.monitorCycle();
     EXPECT_EQ(w.loop.statistics().games, 1);

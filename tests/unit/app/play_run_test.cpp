@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "imaging/capture.h"
+#include "imaging/image_files.h"
 #include "play_run.h"
 #include "play_world.h"
 #include "sim/screen_art.h"
@@ -99,6 +103,90 @@ TEST(KivroPlay, AClickOnTheMainWindowDuringAutoPlayHoldsTheGameBackOnlyBriefly) 
     EXPECT_TRUE(world.flags().autoPlayOn);
     EXPECT_GT(world.checks().clicks, clicks);
     EXPECT_EQ(world.checks().wrongClicks, 0);
+}
+
+// Started on the lobby after a game (a game the assistant never saw, whose lobby still shows
+// NEXT), then STOP and AutoPlay once during the next game: each game the assistant watched is
+// counted once, and the one before it not at all.
+TEST(KivroPlay, StartedOnTheLobbyAfterAGameCountsOnlyTheGamesItWatched) {
+    PlayConfig config;
+    config.budgetMs = 1;
+    config.quiet = true;
+    PlayWorld world(config);
+    sim::Simulator& game = world.sim();
+    ASSERT_TRUE(sim::driveToPlayIdle(game));
+    ASSERT_TRUE(sim::startGame(game));
+    sim::finishGame(game);
+    ASSERT_TRUE(sim::driveResultsToLobby(game));
+    ASSERT_EQ(game.truth().stage, sim::Stage::LobbyReturn);
+    const int before = game.truth().gamesFinished;
+    world.start();
+    ASSERT_TRUE(world.flags().autoPlayOn);
+    world.run(3'000);
+    EXPECT_EQ(world.loop().statistics().games, 0);
+    // STOP and AutoPlay once, well into the next game.
+    for (int t = 0; t < 300 && game.truth().stage != sim::Stage::Playing; ++t)
+        world.run(100);
+    ASSERT_EQ(game.truth().stage, sim::Stage::Playing);
+    world.run(10'000);
+    world.loop().onCommand(IDC_AUTOPLAY_BTN);
+    ASSERT_FALSE(world.flags().autoPlayOn);
+    world.run(2'000);
+    ASSERT_TRUE(world.switchOn());
+    for (int games = 1; games <= 2; ++games) {
+        for (int t = 0; t < 6000 && game.truth().gamesFinished < before + games; ++t)
+            world.run(100);
+        ASSERT_EQ(game.truth().gamesFinished, before + games);
+        world.run(3'000);  // the results screen read, NEXT clicked, the lobby read
+        EXPECT_EQ(world.loop().statistics().games, games);
+    }
+}
+
+// A templates folder whose long bar was cut from plain background (a picture labelled wrongly):
+// on the lobby after a game the reader sees the long bar where the page has nothing. Three
+// clicks into nothing, then auto-play stops, says which element and what to do, and clicks no
+// more.
+TEST(KivroPlay, ALongBarCutFromBackgroundStopsAfterThreeClicksOnIt) {
+    // The lobby after a game, as the player's simulator will show it: the bar cut from there.
+    auto toLobbyAfterAGame = [](sim::Simulator& game) {
+        return sim::driveToPlayIdle(game) && sim::startGame(game) &&
+               (sim::finishGame(game), sim::driveResultsToLobby(game)) &&
+               game.stage() == sim::Stage::LobbyReturn;
+    };
+    PlayConfig config;
+    config.budgetMs = 1;
+    config.quiet = true;
+    sim::Simulator twin(sim::quietOptions(config.seed));
+    ASSERT_TRUE(toLobbyAfterAGame(twin));
+    const Point o = twin.origin();
+    const Bitmap background = cropBitmap(twin.render(), o.x + 150, o.y - 87, o.x + 363, o.y - 76);
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / "kivro-long-bar-from-background";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(writeBmpFile(folder / "240.bmp", background));
+
+    config.templates = folder;
+    PlayWorld world(config);
+    ASSERT_TRUE(toLobbyAfterAGame(world.sim()));
+    world.collectEvents();
+    const Checks before = world.checks();  // the player's game
+    world.start();
+    ASSERT_TRUE(world.flags().autoPlayOn);
+    for (int t = 0; t < 300 && world.flags().autoPlayOn; ++t)
+        world.run(100);
+    EXPECT_FALSE(world.flags().autoPlayOn);
+    EXPECT_EQ(world.sim().stage(), sim::Stage::LobbyReturn);
+    EXPECT_EQ(world.statusText(),
+              "LobbyBar clicked 3 times, nothing changed: recalibrate (Help > Learn the game's "
+              "look...)");
+    const Checks checks = world.checks();
+    EXPECT_EQ(checks.clicks - before.clicks, 3);
+    EXPECT_EQ(checks.wrongClicks - before.wrongClicks, 3);  // on nothing
+    world.run(20'000);
+    EXPECT_EQ(world.checks().clicks, checks.clicks) << "a click after the stop";
+    EXPECT_EQ(world.loop().noChangeWatch().stops(), 1);
+    EXPECT_FALSE(world.checks().buttonLeftDown);
+    std::filesystem::remove_all(folder);
 }
 
 // The simulator's second look has the game's geometry and none of its pictures: the built-in

@@ -253,6 +253,58 @@ TEST(MainWindow, AStatusCutOffByTheLineIsWholeInItsTooltip) {
     EXPECT_EQ(h.dialog->statusTipText(), "");
 }
 
+// The statistics box's quarters are narrower still: a picture's countdown, a templates folder's
+// problem or a stop key held elsewhere is whole in the pane's own tooltip while the pane cuts it
+// off, and the tooltip goes when the text fits again.
+TEST(MainWindow, EveryPaneCutOffIsWholeInItsTooltip) {
+    MainWindowHarness h;
+    ASSERT_NE(h.dialog->tooltips(), nullptr);
+    auto tip = [&](int pane) {
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = h.window();
+        tool.uId = static_cast<UINT_PTR>(pane) + 1;
+        wchar_t text[300] = {};
+        tool.lpszText = text;
+        SendMessageW(h.dialog->tooltips(), TTM_GETTEXTW, 300, reinterpret_cast<LPARAM>(&tool));
+        std::string narrow;
+        for (const wchar_t* c = text; *c; ++c)
+            narrow += static_cast<char>(*c);
+        EXPECT_TRUE(SendMessageW(h.dialog->tooltips(), TTM_GETTOOLINFOW, 0,
+                                 reinterpret_cast<LPARAM>(&tool)));
+        const BoxRect& b = h.dialog->panes().rect(pane);
+        EXPECT_EQ(tool.rect.left, b.left);
+        EXPECT_EQ(tool.rect.top, b.top);
+        EXPECT_EQ(tool.rect.right, b.right);
+        EXPECT_EQ(tool.rect.bottom, b.bottom);
+        return narrow;
+    };
+    const struct {
+        int pane;
+        const char* longText;
+        const char* shortText;
+    } cases[] = {
+        {PANE_STATUS,
+         "LobbyBar clicked 3 times, nothing changed: recalibrate (Help > Learn the "
+         "game's look...)",
+         "Playing..."},
+        {PANE_GAMES, "Games: 2147483647 and a note that does not fit", "Games: 12"},
+        {PANE_INFO, "Picture in 5 s: bring the game to the front", "Picture in 4 s"},
+        {PANE_RECALIBRATION,
+         "157.bmp: 40 x 20 pixels, the built-in picture is 47 x 38 (built-in kept)", ""},
+        {PANE_PERFECT, "Perfect: 2147483647 and a note that does not fit", "Perfect: 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pane);
+        h.controller->view.setStatusText(c.pane, c.longText, true);
+        EXPECT_EQ(h.dialog->paneTipText(c.pane), c.longText);
+        EXPECT_EQ(tip(c.pane), c.longText);
+        h.controller->view.setStatusText(c.pane, c.shortText, true);
+        EXPECT_EQ(h.dialog->paneTipText(c.pane), "");
+        EXPECT_EQ(tip(c.pane), "");
+    }
+}
+
 TEST(MainWindow, MinimiseToTrayHidesAndAddsTheIcon) {
     MainWindowHarness h;
     h.settings.minimizeToTray = true;

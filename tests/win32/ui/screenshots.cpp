@@ -6,15 +6,20 @@
 // resolution.
 //   ui_screenshots KIVRO_EXE SIM_EXE OUT_FOLDER [MAIN_PICTURE]
 #include <windows.h>
+// (after windows.h)
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/main_view.h"
 #include "desktop_driver.h"
+#include "imaging/capture.h"
 #include "imaging/image_files.h"
 #include "lib/png/png_file.h"
 #include "resources/resource_ids.h"
+#include "ui/main_layout.h"
 #include "ui_harness.h"
 
 using namespace kivro;
@@ -32,6 +37,69 @@ bool shoot(HWND window, const std::string& path) {
     const bool ok = writePngFile(path, test::captureFrame(window));
     std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
     return ok;
+}
+
+// The tooltip on show, if one is: a visible top-level window of the tooltip class (every
+// program has its own, hidden while nothing is pointed at).
+HWND visibleTooltip() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND w, LPARAM out) -> BOOL {
+            char name[64] = {};
+            GetClassNameA(w, name, sizeof name);
+            if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0 || !IsWindowVisible(w)) return TRUE;
+            *reinterpret_cast<HWND*>(out) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The main window with a tooltip it shows: the window and the tooltip cut from the screen.
+bool shootWithTip(HWND window, const std::string& path) {
+    HWND tip = nullptr;
+    demo::waitFor([&] { return (tip = visibleTooltip()) != nullptr; }, 5000);
+    demo::waitFor([] { return false; }, 300);  // drawn
+    RECT all{};
+    GetWindowRect(window, &all);
+    if (tip) {
+        RECT r{};
+        GetWindowRect(tip, &r);
+        UnionRect(&all, &all, &r);
+    } else {
+        std::fprintf(stderr, "ui_screenshots: no tooltip for %s\n", path.c_str());
+    }
+    const std::string bmp = path + ".bmp";
+    if (!demo::saveDesktopBmp(bmp)) return false;
+    const Bitmap desktop = readBmpFile(bmp);
+    DeleteFileA(bmp.c_str());
+    const bool ok = tip && writePngFile(path, cropBitmap(desktop, all.left, all.top, all.right - 1,
+                                                         all.bottom - 1));
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
+    return ok;
+}
+
+// The countdown of "Save a picture of the game" in the statistics box, longer than its pane:
+// the cursor over the pane shows the whole text in the pane's tooltip.
+bool shootCutPane(HWND main, const std::string& path) {
+    PostMessageA(main, WM_COMMAND, MAKEWPARAM(ID_HELP_SAVE_PICTURE, 0), 0);
+    demo::waitFor([] { return false; }, 300);
+    RECT client{};
+    GetClientRect(main, &client);
+    const BoxRect pane = statusPaneRects(client.right, client.bottom)[PANE_INFO];
+    POINT at{(pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2};
+    ClientToScreen(main, &at);
+    // Moves of the mouse as a user makes them: the tooltip watches the window's mouse messages.
+    // A tooltip missed (the window busy as the mouse came) comes when the mouse comes again.
+    for (int attempt = 0; attempt < 3 && !visibleTooltip(); ++attempt) {
+        demo::injectMoveTo({at.x - 4, at.y - 40});
+        demo::waitFor([] { return false; }, 300);
+        demo::injectMoveTo({at.x - 4, at.y});
+        demo::waitFor([] { return false; }, 100);
+        demo::injectMoveTo(at);
+        demo::waitFor([] { return visibleTooltip() != nullptr; }, 2500);
+    }
+    return shootWithTip(main, path);
 }
 
 HWND openDialog(HWND main, int command, const char* title) {
@@ -93,6 +161,8 @@ int main(int argc, char** argv) {
         // The status line shows what kivro made of the game at this resolution, whatever it is.
         if (!monitoring) std::printf("status: %s\n", window.pane(0).c_str());
         failures += !shoot(main, out + "\\" + argv[4]);
+        const std::string name = argv[4];
+        failures += !shootCutPane(main, out + "\\" + name.substr(0, name.rfind('.')) + "-tip.png");
         kivro.stop();
         sim.stop();
         return failures == 0 ? 0 : 1;
@@ -135,6 +205,8 @@ int main(int argc, char** argv) {
         ++failures;
     }
     demo::waitFor([] { return false; }, 500);
+    // Last: the picture's countdown takes the game from the reader for a moment.
+    failures += !shootCutPane(main, out + "\\main-tip.png");
     kivro.stop();
     sim.stop();
     return failures == 0 ? 0 : 1;
