@@ -41,7 +41,7 @@ void NoChangeWatch::reset() {
 
 std::string noChangeText(int element) {
     return std::string(elementName(element)) + " clicked " + std::to_string(kClicksWithoutChange) +
-           " times, nothing changed: recalibrate (Help > Learn the game's look...)";
+           " times, nothing changed: recalibrate the templates folder";
 }
 
 }  // namespace kivro

@@ -54,7 +54,7 @@ class NoChangeWatch {
 };
 
 // The status that says what happened and what to do:
-// "LobbyBar clicked 3 times, nothing changed: recalibrate (Help > Learn the game's look...)".
+// "LobbyBar clicked 3 times, nothing changed: recalibrate the templates folder".
 std::string noChangeText(int element);
 
 }  // namespace kivro

@@ -21,7 +21,7 @@ namespace kivro::demo {
 namespace {
 
 constexpr char kLongBarInVain[] =
-    "LobbyBar clicked 3 times, nothing changed: recalibrate (Help > Learn the game's look...)";
+    "LobbyBar clicked 3 times, nothing changed: recalibrate the templates folder";
 
 // The long bar's picture (240.bmp) cut where the lobby after a game shows plain background.
 bool writeLongBarFromBackground(const std::string& templates) {

@@ -704,7 +704,7 @@ TEST(PlayLoopClock, HoldAndOneHintPatienceAcrossTheWrap) {
 // wrong place): each click lands on nothing and the page stays as it was.
 const std::string kLobbyBarText = stateText({Element::LobbyBar});
 constexpr char kLobbyBarInVain[] =
-    "LobbyBar clicked 3 times, nothing changed: recalibrate (Help > Learn the game's look...)";
+    "LobbyBar clicked 3 times, nothing changed: recalibrate the templates folder";
 
 TEST(PlayLoopNoChange, ThreeClicksOnAnUnchangedScreenStopWithTheElementNamed) {
     LoopWorld w;

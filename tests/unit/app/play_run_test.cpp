@@ -177,8 +177,7 @@ TEST(KivroPlay, ALongBarCutFromBackgroundStopsAfterThreeClicksOnIt) {
     EXPECT_FALSE(world.flags().autoPlayOn);
     EXPECT_EQ(world.sim().stage(), sim::Stage::LobbyReturn);
     EXPECT_EQ(world.statusText(),
-              "LobbyBar clicked 3 times, nothing changed: recalibrate (Help > Learn the game's "
-              "look...)");
+              "LobbyBar clicked 3 times, nothing changed: recalibrate the templates folder");
     const Checks checks = world.checks();
     EXPECT_EQ(checks.clicks - before.clicks, 3);
     EXPECT_EQ(checks.wrongClicks - before.wrongClicks, 3);  // on nothing

@@ -284,9 +284,7 @@ TEST(MainWindow, EveryPaneCutOffIsWholeInItsTooltip) {
         const char* longText;
         const char* shortText;
     } cases[] = {
-        {PANE_STATUS,
-         "LobbyBar clicked 3 times, nothing changed: recalibrate (Help > Learn the "
-         "game's look...)",
+        {PANE_STATUS, "LobbyBar clicked 3 times, nothing changed: recalibrate the templates folder",
          "Playing..."},
         {PANE_GAMES, "Games: 2147483647 and a note that does not fit", "Games: 12"},
         {PANE_INFO, "Picture in 5 s: bring the game to the front", "Picture in 4 s"},
