@@ -3,6 +3,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace kivro {
 
@@ -84,15 +85,22 @@ std::vector<Contradiction> Engine::observe(std::string_view text) {
 
 MoveList Engine::nextMoves(std::string_view text) {
     contradictions_.clear();
+    // The confirmed options are taken before anything reads the text: a text too short for the
+    // reading check fails after the mark is gone, as it would further on.
+    const bool optionsChanged = std::exchange(optionsChanged_, false);
     if (!thinking()) {
         contradictions_ = checkReading(text);
-        if (!contradictions_.empty()) return {};
+        if (!contradictions_.empty()) {
+            // The refused board is not thought about; the next board taken over is, as after
+            // an answered element.
+            if (optionsChanged) lastText_.clear();
+            return {};
+        }
         positionSnapshot_ = inputs_.currentPosition;
         textSnapshot_ = std::string(text);
     }
     const bool changed = lastText_ != textSnapshot_ ||
-                         !samePosition(lastPosition_, positionSnapshot_) || optionsChanged_;
-    optionsChanged_ = false;
+                         !samePosition(lastPosition_, positionSnapshot_) || optionsChanged;
 
     if (shows(textSnapshot_, Element::Next)) {
         unseen_.reset();

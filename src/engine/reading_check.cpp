@@ -101,10 +101,12 @@ void DealRecord::note(const mainType& reading) {
             i != handIndex)
             handMovedOn = true;
 
+    int formerHand = -1;
     for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
         Entry& e = entries_[static_cast<size_t>(i)];
         if (e.place == Place::Hand && handMovedOn) {
             e.place = Place::Gone;  // unless it shows on a column (below)
+            formerHand = i;
         } else if (e.place == Place::Column) {
             const auto& column = reading.columns[static_cast<size_t>(e.column)];
             const bool slotRead = e.slot < static_cast<int>(column.size());
@@ -120,6 +122,30 @@ void DealRecord::note(const mainType& reading) {
         e.place = s.column < 0 ? Place::Hand : Place::Column;
         e.column = static_cast<int8_t>(s.column);
         e.slot = static_cast<int8_t>(s.slot);
+    }
+    if (formerHand >= 0 && entries_[static_cast<size_t>(formerHand)].place == Place::Gone)
+        placeCovered(reading, formerHand);
+}
+
+// A reading may be missed (a busy machine, a covered window, the user playing between two
+// readings): the card that was in hand may have been placed and covered by the next card since,
+// so that only its rank shows. A slot showing its rank that no card of the record accounts for
+// is where it lies; struck off as gone as well, it would be counted twice.
+void DealRecord::placeCovered(const mainType& reading, int index) {
+    const char rank = kRanks[index % kRankCount];
+    auto claimed = [&](int column, int slot) {
+        for (const Entry& e : entries_)
+            if (e.place == Place::Column && e.column == column && e.slot == slot) return true;
+        return false;
+    };
+    for (int c = 0; c < kColumnCount; ++c) {
+        const auto& column = reading.columns[static_cast<size_t>(c)];
+        for (int s = 0; s < static_cast<int>(column.size()); ++s)
+            if (column[static_cast<size_t>(s)].rank == rank && !claimed(c, s)) {
+                entries_[static_cast<size_t>(index)] = {Place::Column, static_cast<int8_t>(c),
+                                                        static_cast<int8_t>(s)};
+                return;
+            }
     }
 }
 

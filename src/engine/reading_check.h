@@ -79,6 +79,8 @@ class DealRecord {
     const Entry& entry(const card& c) const { return entry(indexOf(c.rank, c.suit)); }
 
   private:
+    void placeCovered(const mainType& reading, int index);
+
     std::array<Entry, 52> entries_{};
 };
 

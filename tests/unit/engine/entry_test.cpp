@@ -247,6 +247,31 @@ TEST_F(EntryTest, ConfirmedOptionsThinkAgainOnce) {
     EXPECT_EQ(runsStarted, 2);
 }
 
+TEST_F(EntryTest, ConfirmedOptionsAreConsumedBeforeTheTextIsRead) {
+    const std::string text = stateText({Element::CardPlaceable});
+    engine().nextMoves(text);
+    finishRun();
+    // A text too short for the play screen fails after the mark is taken: the board read again
+    // as before is answered with the verdict, no new run.
+    engine().markOptionsChanged();
+    EXPECT_THROW(engine().nextMoves("."), std::invalid_argument);
+    EXPECT_EQ(engine().nextMoves(text), MoveList{kMoveDropCard});
+    EXPECT_EQ(runsStarted, 1);
+    // A reading the check refuses takes the mark too, but is not a board thought about: the
+    // next board read right is thought about again.
+    engine().markOptionsChanged();
+    const card hand = inputs.currentPosition.hand[0];
+    inputs.currentPosition.hand[0] = cardOf("4C", 500, 400);  // the last card of column 2
+    EXPECT_EQ(engine().nextMoves(text), MoveList{});
+    EXPECT_FALSE(engine().contradictions().empty());
+    inputs.currentPosition.hand[0] = hand;
+    EXPECT_EQ(engine().nextMoves(text), MoveList{});
+    EXPECT_EQ(runsStarted, 2);
+    finishRun();
+    EXPECT_EQ(engine().nextMoves(text), MoveList{kMoveDropCard});
+    EXPECT_EQ(runsStarted, 2);
+}
+
 TEST_F(EntryTest, ShortTextIsAnError) {
     // Reading the NEXT button's position of a shorter text is past its end (the first position
     // past the end reads as the terminating zero); what came before stays done.

@@ -93,6 +93,15 @@ const Case kCases[] = {
      board("7H", {{"TS"}}),
      false,
      ""},
+    // A reading missed between two: the 8H in hand was placed and covered by the next card.
+    // It lies on column 1 by its rank, not gone as well: with the other three 8s gone, the
+    // board holds four 8s, not five.
+    {"AHandCardPlacedAndCoveredUnseen",
+     {board("8S", {}), board("8D", {}), board("8C", {}), board("8H", {}),
+      board("5D", {{"8H", "KS"}})},
+     board("5D", {{"8H", "KS"}}),
+     false,
+     ""},
     {"TheBonusBoardTotalsAnything",
      {},
      bonusBoard({{"KS", "KD", "KH"}, {"7S", "7D", "7H"}}),
@@ -137,6 +146,13 @@ const Case kCases[] = {
      board("3.", {{"3C"}}),
      false,
      "more than four 3s"},
+
+    {"AFifthOfTheRankBesideTheCoveredOne",
+     {board("8S", {}), board("8D", {}), board("8C", {}), board("8H", {}),
+      board("5D", {{"8H", "KS"}})},
+     board("5D", {{"8H", "KS"}, {"8."}}),
+     false,
+     "more than four 8s"},
 
     {"MoreOfASuit", twelveHeartsGone(), board("2H", {{"3S", "AH"}}), false,
      "AH shown before; more than 13 H"},
