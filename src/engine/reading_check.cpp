@@ -120,8 +120,8 @@ void DealRecord::note(const mainType& reading) {
     for (const Seen& s : seen) {
         Entry& e = entries_[static_cast<size_t>(indexOf(s.which.rank, s.which.suit))];
         e.place = s.column < 0 ? Place::Hand : Place::Column;
-        e.column = static_cast<int8_t>(s.column);
-        e.slot = static_cast<int8_t>(s.slot);
+        e.column = s.column;
+        e.slot = s.slot;
     }
     if (formerHand >= 0 && entries_[static_cast<size_t>(formerHand)].place == Place::Gone)
         placeCovered(reading, formerHand);
@@ -142,8 +142,7 @@ void DealRecord::placeCovered(const mainType& reading, int index) {
         const auto& column = reading.columns[static_cast<size_t>(c)];
         for (int s = 0; s < static_cast<int>(column.size()); ++s)
             if (column[static_cast<size_t>(s)].rank == rank && !claimed(c, s)) {
-                entries_[static_cast<size_t>(index)] = {Place::Column, static_cast<int8_t>(c),
-                                                        static_cast<int8_t>(s)};
+                entries_[static_cast<size_t>(index)] = {Place::Column, c, s};
                 return;
             }
     }

@@ -64,8 +64,9 @@ class DealRecord {
     enum class Place : uint8_t { NotShown, Hand, Column, Gone };
     struct Entry {
         Place place = Place::NotShown;
-        int8_t column = -1;
-        int8_t slot = -1;
+        // Whole ints: a column read through the programming interface may be of any length.
+        int column = -1;
+        int slot = -1;
     };
 
     // A new deal: nothing shown.

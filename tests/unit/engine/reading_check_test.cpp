@@ -206,5 +206,24 @@ TEST(DealRecordTest, FollowsTheCardsOfAPlacementAClearAndADiscard) {
     EXPECT_EQ(shown.entry(card('H', '8')).place, DealRecord::Place::NotShown);
 }
 
+// The board has a few slots a column, but the programming interface takes a column of any
+// length: a card far down one is kept at its own slot, and the reading taken again agrees.
+TEST(DealRecordTest, KeepsTheSlotsOfAColumnLongerThanTheBoards) {
+    for (const int length : {127, 128, 200, 300}) {
+        SCOPED_TRACE(length);
+        mainType p = board("8H", {});
+        auto& column = p.columns[2];
+        column.assign(static_cast<size_t>(length), card('S', '2'));
+        column.back() = card('D', 'K');
+        DealRecord shown;
+        shown.note(p);
+        EXPECT_EQ(shown.entry(card('D', 'K')).place, DealRecord::Place::Column);
+        EXPECT_EQ(shown.entry(card('D', 'K')).slot, length - 1);
+        EXPECT_EQ(found(checkReading(p, shown, false)).find("shown before"), std::string::npos);
+        shown.note(p);
+        EXPECT_EQ(shown.entry(card('D', 'K')).slot, length - 1);
+    }
+}
+
 }  // namespace
 }  // namespace kivro
