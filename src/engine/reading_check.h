@@ -73,6 +73,12 @@ class DealRecord {
     void reset() { entries_.fill(Entry{}); }
     // Takes in a play-board reading that has passed the check.
     void note(const mainType& reading);
+    // Gives way to a play-board reading that is possible by itself but contradicts what the
+    // record holds (the record, built from earlier readings, took in a misread): the cards the
+    // reading shows are forgotten where the record has them elsewhere, and cards struck off as
+    // gone are forgotten while the reading and they together hold more of a rank or a suit than
+    // the deck. The reading then passes the check.
+    void yieldTo(const mainType& reading);
 
     // -1 when the letters are not a card of the deck.
     static int indexOf(char rank, char suit);
