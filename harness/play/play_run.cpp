@@ -121,7 +121,7 @@ StyleRun playStyle(const RunOptions& options, const std::function<void(int done)
 bool allChecksPassed(const std::vector<StyleRun>& runs) {
     for (const StyleRun& r : runs)
         if (r.stuck || r.checks.misreads || r.checks.wrongClicks || r.checks.buttonLeftDown ||
-            r.checks.unsure || r.checks.wrongDecisions || r.checks.userMoves ||
+            r.checks.unsure || r.checks.wrongDecisions || r.checks.userMoves || r.checks.heldBack ||
             r.counted != r.finished || r.counted21s != r.finished21s)
             return false;
     return true;
@@ -159,9 +159,17 @@ void printReport(std::FILE* out, const RunOptions& options, const std::vector<St
         if (r.checks.userMoves || r.stuck)
             std::fprintf(out, "  %ld cards placed by the user%s\n", r.checks.userMoves,
                          r.stuck ? "; stuck: no game finished for 10 virtual minutes" : "");
+        if (r.checks.heldBack || c.perturb.active())
+            std::fprintf(out,
+                         "  %ld correct readings held back (at most %ld in a row), %ld games held "
+                         "until the user moved\n",
+                         r.checks.heldBack, r.checks.longestHeldBack, r.checks.gamesHeldForTheUser);
         for (const std::string& n : r.checks.notes)
             std::fprintf(out, "  %s\n", n.c_str());
     }
+    std::fprintf(out,
+                 "(misreads: readings whose screen, origin, state text, cards or count of 21s "
+                 "differ from the simulator's)\n");
     long games = 0;
     uint64_t virtualMs = 0;
     for (const StyleRun& r : runs) {
@@ -218,14 +226,16 @@ void printJson(std::FILE* out, const RunOptions& options, const std::vector<Styl
                      "\"unsure\":%ld,\"wrongDecisions\":%ld,\"userMoves\":%ld,\"stuck\":%s,"
                      "\"unlocated\":%ld,\"clicks\":%ld,\"wrongClicks\":%ld,\"counted\":%d,"
                      "\"finished\":%d,\"counted21s\":%ld,\"finished21s\":%ld,"
-                     "\"buttonLeftDown\":%s,\"virtualMs\":%llu",
+                     "\"buttonLeftDown\":%s,\"virtualMs\":%llu,\"heldBack\":%ld,"
+                     "\"longestHeldBack\":%ld,\"gamesHeldForTheUser\":%ld",
                      i ? "," : "", r.style, r.games, r.twentyOnes, r.average21s(), r.best,
                      r.perfect, r.fiveCardClears, r.busts, r.discards, r.bonusRounds,
                      r.checks.readings, r.checks.misreads, r.checks.unsure, r.checks.wrongDecisions,
                      r.checks.userMoves, r.stuck ? "true" : "false", r.checks.unlocated,
                      r.checks.clicks, r.checks.wrongClicks, r.counted, r.finished, r.counted21s,
                      r.finished21s, r.checks.buttonLeftDown ? "true" : "false",
-                     static_cast<unsigned long long>(r.virtualMs));
+                     static_cast<unsigned long long>(r.virtualMs), r.checks.heldBack,
+                     r.checks.longestHeldBack, r.checks.gamesHeldForTheUser);
         if (r.compared) std::fprintf(out, ",\"selfPlayEqualGames\":%d", r.equalGames);
         if (!r.faults.empty()) {
             std::fprintf(out, ",\"faults\":[");

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "play_run.h"
 #include "play_world.h"
 #include "sim/screen_art.h"
@@ -137,6 +141,79 @@ TEST(KivroPlay, TheSecondLookIsNotFoundWithTheBuiltInTemplates) {
     EXPECT_EQ(checks.clicks, 3);  // the user's three, none of the assistant's
     EXPECT_EQ(checks.wrongClicks, 0) << (checks.notes.empty() ? "" : checks.notes[0]);
     EXPECT_FALSE(checks.buttonLeftDown);
+}
+
+// A reading is held to the truth in everything the assistant acts on: the screen, where the game
+// lies, the state text, the count of 21s and the cards. A real reading of the play screen, then
+// the same with one thing planted wrong.
+TEST(KivroPlay, AReadingDiffersFromTheTruthInEachThingThatIsWrong) {
+    PlayConfig config;
+    config.budgetMs = 1;
+    config.quiet = true;
+    PlayWorld world(config);
+    world.start();
+    auto playBoard = [&] {
+        const sim::GroundTruth t = world.sim().truth();
+        return t.screen == SCREEN_PLAY && !t.bonus && !t.position.hand.empty() &&
+               t.position.hand.front().isKnown() && world.screen().screenNumber() == SCREEN_PLAY &&
+               world.screen().screenStateText() == t.stateText &&
+               samePosition(world.inputs().currentPosition, t.position);
+    };
+    for (int i = 0; i < 600 && !playBoard(); ++i)
+        world.run(50);
+    ASSERT_TRUE(playBoard());
+    // Every reading so far was the truth, origins included.
+    EXPECT_GT(world.checks().readings, 5);
+    EXPECT_EQ(world.checks().misreads, 0) << world.checks().notes.front();
+
+    const sim::GroundTruth truth = world.sim().truth();
+    const std::optional<Point> trueOrigin = world.trueOrigin(truth);
+    ASSERT_TRUE(trueOrigin);
+    const ReadingSeen read{world.screen().screenNumber(), world.screen().getOrigin(),
+                           world.screen().screenStateText(), world.inputs().currentPosition,
+                           world.inputs().game21s.load()};
+    ASSERT_EQ(read.origin, *trueOrigin);
+
+    struct Plant {
+        const char* what;
+        std::function<void(ReadingSeen&)> plant;
+        const char* found;  // the word of the difference, "" for none
+    };
+    const Plant plants[] = {
+        {"nothing", [](ReadingSeen&) {}, ""},
+        {"origin one pixel right", [](ReadingSeen& r) { ++r.origin.x; }, " origin "},
+        {"origin one pixel up", [](ReadingSeen& r) { --r.origin.y; }, " origin "},
+        {"origin one pixel off both ways", [](ReadingSeen& r) { r.origin.x--, r.origin.y++; },
+         " origin "},
+        {"another screen", [](ReadingSeen& r) { r.screen = SCREEN_PANEL; }, " screen "},
+        {"another state text",
+         [](ReadingSeen& r) {
+             r.text[slot(Element::Next)] = r.text[slot(Element::Next)] == 'X' ? '.' : 'X';
+         },
+         " text "},
+        {"another hand card",
+         [](ReadingSeen& r) {
+             r.position.hand[0].suit = r.position.hand[0].suit == 'S' ? 'H' : 'S';
+         },
+         " cards "},
+        {"another count of 21s", [](ReadingSeen& r) { ++r.twentyOnes; }, " 21s "},
+    };
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.what);
+        ReadingSeen planted = read;
+        p.plant(planted);
+        const std::string wrong = readingDifferences(planted, truth, trueOrigin);
+        if (*p.found == 0) {
+            EXPECT_EQ(wrong, "");
+        } else {
+            EXPECT_NE(wrong.find(p.found), std::string::npos) << wrong;
+        }
+    }
+    // Where the page is drawn scaled, page points are not window points: the origin is not
+    // compared.
+    ReadingSeen offByOne = read;
+    ++offByOne.origin.x;
+    EXPECT_EQ(readingDifferences(offByOne, truth, std::nullopt), "");
 }
 
 }  // namespace
