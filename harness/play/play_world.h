@@ -136,6 +136,8 @@ class PlayWorld {
     AppSettings& settings() { return settings_; }
     AppSettings& fileSettings() { return fileSettings_; }
     const PlayFlags& flags() const { return flags_; }
+    // The reader's results as the engine reads them.
+    EngineInputs& inputs() { return inputs_; }
     const EngineInputs& inputs() const { return inputs_; }
     HeadlessView& view() { return *view_; }
     const std::string& statusText() const;

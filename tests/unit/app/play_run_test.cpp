@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/reading_check.h"
 #include "play_run.h"
 #include "play_world.h"
 #include "sim/screen_art.h"
@@ -141,6 +142,52 @@ TEST(KivroPlay, TheSecondLookIsNotFoundWithTheBuiltInTemplates) {
     EXPECT_EQ(checks.clicks, 3);  // the user's three, none of the assistant's
     EXPECT_EQ(checks.wrongClicks, 0) << (checks.notes.empty() ? "" : checks.notes[0]);
     EXPECT_FALSE(checks.buttonLeftDown);
+}
+
+// One misread that nothing contradicts yet is taken into the deal's record (the hand card read
+// with another suit); the board read right afterwards contradicts the record. The assistant holds
+// back at most two readings and plays on: never does the user have to place the card.
+TEST(KivroPlay, OneMisreadInTheDealsRecordHoldsTheAssistantBackBriefly) {
+    PlayConfig config;
+    config.budgetMs = 1;
+    config.quiet = true;
+    PlayWorld world(config);
+    world.start();
+    auto handShown = [&] {
+        const sim::GroundTruth t = world.sim().truth();
+        return t.screen == SCREEN_PLAY && !t.bonus && t.shows(Element::CardPlaceable) &&
+               !t.position.hand.empty() && t.position.hand.front().isKnown() &&
+               world.screen().screenNumber() == SCREEN_PLAY &&
+               samePosition(world.inputs().currentPosition, t.position) &&
+               !world.engine().thinking();
+    };
+    for (int i = 0; i < 600 && !handShown(); ++i)
+        world.run(50);
+    ASSERT_TRUE(handShown());
+    const card hand = world.inputs().currentPosition.hand.front();
+    char other = 0;
+    for (char suit : {'H', 'S', 'D', 'C'})
+        if (!other && suit != hand.suit &&
+            world.engine().dealRecord().entry(card(suit, hand.rank)).place ==
+                DealRecord::Place::NotShown)
+            other = suit;
+    ASSERT_NE(other, 0);
+    world.inputs().currentPosition.hand.front().suit = other;
+    ASSERT_TRUE(world.engine().observe(world.screen().screenStateText()).empty());
+    ASSERT_EQ(world.engine().dealRecord().entry(hand).place, DealRecord::Place::Gone);
+
+    const long clicks = world.checks().clicks;
+    for (int i = 0; i < 300; ++i) {
+        world.run(100);
+        world.userStepsIn(5'000);
+    }
+    const Checks checks = world.checks();
+    EXPECT_GE(checks.heldBack, 1);
+    EXPECT_LE(checks.longestHeldBack, 2);
+    EXPECT_EQ(checks.gamesHeldForTheUser, 0);
+    EXPECT_EQ(checks.userMoves, 0);
+    EXPECT_GT(checks.clicks, clicks + 5);
+    EXPECT_EQ(checks.wrongClicks, 0);
 }
 
 // A reading is held to the truth in everything the assistant acts on: the screen, where the game
