@@ -3,7 +3,9 @@
 # scripts/test.sh.
 #
 # 1. A file under src/ includes only its own folder and the folders below it,
-#      base  <-  platform  <-  imaging, resources  <-  engine, input, settings, screen  <-  ui, calibration  <-  app
+#      base  <-  platform  <-  imaging, resources  <-  engine, input, settings  <-  screen  <-  ui, calibration  <-  app
+#    folders side by side in one rank include none of each other (engine and input are not
+#    screen's equals: the screen reader uses both, and neither may use it),
 #    (a port includes no adapter: platform/ports and platform's own headers include only base and
 #    ports), and no source includes another folder by a relative path.
 # 2. The top-level folders build on each other in one direction:
@@ -29,7 +31,7 @@ status=0
   grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --include='*.h' --include='*.cpp' || true
 } | awk '
   BEGIN {
-    split("base:0 platform:1 imaging:2 resources:2 engine:3 input:3 settings:3 screen:3 ui:4 calibration:4 app:5", pairs, " ")
+    split("base:0 platform:1 imaging:2 resources:2 engine:3 input:3 settings:3 screen:4 ui:5 calibration:5 app:6", pairs, " ")
     for (i in pairs) { split(pairs[i], kv, ":"); rank[kv[1]] = kv[2] }
   }
   /^FILE:/ { exists[substr($0, 6)] = 1; next }
@@ -46,6 +48,9 @@ status=0
     split(target, tparts, "/"); theirs = tparts[1]
     if (!(own in rank)) { print file ": src/" own " has no place in the layers (add it to scripts/check-layers.sh)"; bad = 1; next }
     if (rank[theirs] > rank[own]) { print where own " includes " target ", a layer above it"; bad = 1; next }
+    if (rank[theirs] == rank[own] && theirs != own) {
+      print where own " includes " target ", a folder beside it in its layer"; bad = 1; next
+    }
     isPort = file ~ /^src\/platform\/ports\// || file ~ /^src\/platform\/[^\/]*$/
     if (isPort && target ~ /^platform\/[^\/]+\// && target !~ /^platform\/ports\//) {
       print where "a port includes the adapter header " target; bad = 1

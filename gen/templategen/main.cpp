@@ -32,6 +32,7 @@
 #include "imaging/glyph_table.h"
 #include "imaging/glyph_table_file.h"
 #include "imaging/image_files.h"
+#include "lib/cli/tool_main.h"
 #include "lib/png/png_file.h"
 #include "resources/game_glyph_table.h"
 
@@ -66,14 +67,13 @@ std::optional<long> parseNumber(const char* s, long low, long high) {
 
 // The picture of a screenshot argument; empty, with the message printed, when it cannot be read.
 kivro::Bitmap readScreenshot(const char* path) {
-    kivro::Bitmap shot = kivro::readBmpFile(std::filesystem::path(path));
-    if (shot.empty()) fail(std::string("cannot read ") + path + " as a BMP picture");
+    std::string problem;
+    kivro::Bitmap shot = kivro::readBmpFile(std::filesystem::path(path), &problem);
+    if (shot.empty()) fail(std::string("cannot read ") + path + " as a BMP picture: " + problem);
     return shot;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     using namespace kivro;
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::fputs(kUsage, stdout);
@@ -177,4 +177,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return kivro::runTool("kivro-templategen", [&] { return run(argc, argv); });
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <new>
 
 #include "imaging/image_files.h"
 
@@ -50,6 +50,13 @@ int predict(int type, int a, int b, int c) {
 }
 
 constexpr size_t kBytesPerPixel = 3;
+
+// Deflate packs at most 258 bytes into one code of at least a bit and a quarter: no stream
+// inflates to more than about 1032 times its size.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+// The rows of the largest picture read (kMaxImageBytes at 24 bits) with an alpha channel and
+// their filter bytes.
+constexpr uint64_t kMaxInflatedBytes = uint64_t{kMaxImageBytes} / 3 * 4 + kMaxImageSide;
 
 // The rows as PNG stores them, each behind its filter byte: filter 0 (none) on every row. Our
 // pictures are flat-coloured drawings, which deflate packs better unfiltered than with the usual
@@ -189,14 +196,29 @@ Bitmap decodePng(std::span<const uint8_t> bytes, std::string* why) {
     if (depth != 8 && !(indexed && (depth == 1 || depth == 2 || depth == 4)))
         return fail(why, "only 8-bit PNG files (and palette files of 1 to 8 bits) are read");
     if (indexed && palette.size() < 3) return fail(why, "palette PNG without a palette");
+    // The header alone decides how much is allocated, and a few bytes can claim gigabytes: the
+    // size is checked against the picture limits and against what the data can inflate to
+    // before anything is allocated for it.
+    if (uint64_t{dibRowStride(width, 24)} * height > kMaxImageBytes) {
+        const std::string size = std::to_string(width) + " x " + std::to_string(height);
+        return fail(why, ("too large (" + size + ")").c_str());
+    }
     const size_t bitsPerPixel = static_cast<size_t>(channels) * static_cast<size_t>(depth);
     const size_t lineBytes = (bitsPerPixel * width + 7) / 8;
     const size_t bpp = std::max<size_t>(1, bitsPerPixel / 8);
-    std::vector<uint8_t> raw;
-    if (!inflateExactly(idat, (lineBytes + 1) * height, raw))
+    const uint64_t rawSize = (uint64_t{lineBytes} + 1) * height;
+    if (rawSize > kMaxInflatedBytes || rawSize > uint64_t{idat.size()} * kMaxDeflateRatio)
         return fail(why, "damaged or truncated PNG data");
-    Bitmap out(static_cast<int32_t>(width), static_cast<int32_t>(height));
-    if (out.empty()) return fail(why, "picture too large");
+    std::vector<uint8_t> raw;
+    Bitmap out;
+    try {
+        if (!inflateExactly(idat, static_cast<size_t>(rawSize), raw))
+            return fail(why, "damaged or truncated PNG data");
+        out = Bitmap(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    } catch (const std::bad_alloc&) {
+        return fail(why, "too large for the memory left");
+    }
+    if (out.empty()) return fail(why, "too large for the memory left");
     std::vector<uint8_t> prev(lineBytes, 0), line(lineBytes);
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* src = &raw[y * (lineBytes + 1)];
@@ -236,15 +258,10 @@ Bitmap decodePng(std::span<const uint8_t> bytes, std::string* why) {
 }
 
 Bitmap readPicture(const std::filesystem::path& path, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(why, "cannot open the file");
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-        Bitmap b = readBmpFile(path);
-        if (b.empty()) return fail(why, "unreadable BMP file");
-        return b;
-    }
+    std::vector<uint8_t> bytes;
+    if (!readPictureFileBytes(path, bytes, why)) return Bitmap();
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return decodeBmpPicture(bytes, why);
     return decodePng(bytes, why);
 }
 

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <string_view>
+#include <vector>
 
+#include "imaging/dib_image.h"
 #include "imaging/image_files.h"
 #include "screen/game_browser.h"
 #include "screen/reading_report.h"
@@ -26,12 +30,41 @@ std::string pictureName(int number) {
     return name;
 }
 
-// The first number whose picture is not in the folder yet.
-int freeNumber(const std::filesystem::path& folder) {
+// The number the next picture takes: the first one without a picture in the folder; with every
+// number taken, the one whose picture was written longest ago (the lowest of equals).
+int nextNumber(const std::filesystem::path& folder) {
+    int oldest = 1;
+    std::optional<std::filesystem::file_time_type> oldestTime;
+    for (int n = 1; n <= kMaxPictureNumber; ++n) {
+        const std::filesystem::path picture = folder / (pictureName(n) + ".bmp");
+        std::error_code error;
+        if (!std::filesystem::exists(picture, error) && !error) return n;
+        auto written = std::filesystem::last_write_time(picture, error);
+        if (error) written = std::filesystem::file_time_type::min();
+        if (!oldestTime || written < *oldestTime) {
+            oldest = n;
+            oldestTime = written;
+        }
+    }
+    return oldest;
+}
+
+// The bytes as the file at `path`, whole or not at all: they go to a temporary name beside it
+// first, which takes the file's name only once all of them are written (a full disk must not
+// leave a cut-off picture under a number, nor destroy the one it was to replace).
+bool writeWhole(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::path temporary = path;
+    temporary += ".part";
     std::error_code error;
-    for (int n = 1; n <= kMaxPictureNumber; ++n)
-        if (!std::filesystem::exists(folder / (pictureName(n) + ".bmp"), error)) return n;
-    return 1;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (out) std::filesystem::rename(temporary, path, error);
+        if (out && !error) return true;
+    }
+    std::filesystem::remove(temporary, error);
+    return false;
 }
 
 }  // namespace
@@ -88,10 +121,17 @@ void GamePicture::take() {
         say("No picture: the screen could not be copied");
         return;
     }
+    DibImage image;
+    if (!image.createFromBitmap(picture)) {
+        say("No picture: the screen could not be copied");
+        return;
+    }
+    const std::vector<uint8_t> bmp = encodeBmp(image);
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
-    const std::string name = pictureName(freeNumber(folder_));
-    if (error || !writeBmpFile(folder_ / (name + ".bmp"), picture)) {
+    const std::string name = pictureName(nextNumber(folder_));
+    if (error || !writeWhole(folder_ / (name + ".bmp"),
+                             {reinterpret_cast<const char*>(bmp.data()), bmp.size()})) {
         say("No picture: cannot write to the " + std::string(kPicturesFolder) + " folder");
         return;
     }
@@ -109,10 +149,9 @@ void GamePicture::take() {
                         ".bmp says what it sees in this one");
         report += describeReading(r);
     }
-    std::ofstream text(folder_ / (name + ".txt"), std::ios::binary | std::ios::trunc);
-    text << report;
-    text.close();
-    if (!text) {
+    if (!writeWhole(folder_ / (name + ".txt"), report)) {
+        // A report left from the picture this one replaced would describe another picture.
+        std::filesystem::remove(folder_ / (name + ".txt"), error);
         say("Saved " + name + ".bmp in the " + kPicturesFolder + " folder; its report failed");
         return;
     }

@@ -23,7 +23,8 @@ inline constexpr char kPicturesFolder[] = "pictures";
 // A main-window timer id, beside the play loop's (play_loop.h lists them all).
 inline constexpr uintptr_t IDT_GAME_PICTURE = 120;
 inline constexpr int kPictureCountdownSeconds = 5;
-// The pictures of a folder are numbered game-001 .. game-999; then the oldest number is reused.
+// The pictures of a folder are numbered game-001 .. game-999; then the number of the picture
+// written longest ago is reused, and its report with it.
 inline constexpr int kMaxPictureNumber = 999;
 
 class GamePicture {

@@ -155,7 +155,7 @@ std::vector<Bitmap> cutGlyphs(const Bitmap& picture, const Rect& rect, ColorRef 
 }
 
 bool checkGlyphTable(std::span<const int32_t> table, std::string* problem) {
-    auto fail = [problem](size_t at, const char* what) {
+    auto fail = [problem](size_t at, const std::string& what) {
         if (problem) *problem = "at " + std::to_string(at) + ": " + what;
         return false;
     };
@@ -164,6 +164,12 @@ bool checkGlyphTable(std::span<const int32_t> table, std::string* problem) {
         if (table.size() - at < 4) return fail(at, "section header cut short");
         if (table[at] <= 0 || table[at] == kGlyphSectionEnd) return fail(at, "bad font id");
         if (table[at + 2] != 0) return fail(at + 2, "reserved value is not 0");
+        // A section that can never name a character would silently read nothing in its font.
+        const std::string font = "font " + std::to_string(table[at]);
+        if (table[at + 1] > kBestGlyphScore)
+            return fail(at + 1, font + ": minimum score " + std::to_string(table[at + 1]) +
+                                    " above 100, which no glyph reaches");
+        if (table[at + 3] == kGlyphSectionEnd) return fail(at, font + " without glyphs");
         at += 3;
         while (true) {
             if (at >= table.size()) return fail(at, "section without end marker");

@@ -33,6 +33,8 @@ inline constexpr int32_t kGlyphRowEnd = 0;
 inline constexpr int32_t kScannedGlyphEnd = -1;
 inline constexpr int32_t kGlyphCodeZero = -9999;
 inline constexpr int32_t kDefaultMinimumScore = 65;
+// The score of a scanned glyph identical to a table glyph; no glyph scores more.
+inline constexpr int32_t kBestGlyphScore = 100;
 
 // The character of a table code; '.' for a code that names no printable character.
 char glyphCodeToChar(int32_t code);
@@ -53,7 +55,8 @@ std::vector<int32_t> describeGlyph(const Bitmap& glyph, ColorRef paper,
 // Checks a whole table against the format: sections of fontId, minimum score, 0, glyphs and
 // 2000, back to back up to the table's end; every glyph has at least one row and a character
 // code below 0; every row has an odd number of positive runs (paper first and last) and all rows
-// of a glyph have the same width. On a fault, `problem` (when given) says where.
+// of a glyph have the same width. A section must also be able to read: it has a glyph, and its
+// minimum score is one a glyph can reach. On a fault, `problem` (when given) says where.
 bool checkGlyphTable(std::span<const int32_t> table, std::string* problem = nullptr);
 
 // The index of the header of `fontId`'s first section, found by walking the section headers

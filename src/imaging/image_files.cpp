@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <new>
 #include <string>
 
 namespace kivro {
@@ -78,9 +79,9 @@ bool writeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes
     return static_cast<bool>(out);
 }
 
-}  // namespace
-
-bool decodeBmp(std::span<const uint8_t> b, DibImage& out, std::string* problem) {
+// decodeBmp, and with `asBitmap` also refused when the picture would not fit a 24-bit Bitmap
+// (an indexed file holds far more pixels in the same bytes), before any pixel is decoded.
+bool decode(std::span<const uint8_t> b, DibImage& out, std::string* problem, bool asBitmap) {
     out = DibImage();
     auto fail = [&](std::string why) {
         out = DibImage();
@@ -115,8 +116,13 @@ bool decodeBmp(std::span<const uint8_t> b, DibImage& out, std::string* problem) 
     }
     if (paletteAt + 4 * size_t{colorsUsed} > b.size()) return fail("cut short");
 
-    if (!out.create(width, height, depth == 32 ? 24 : depth))
-        return fail("too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    const std::string tooLarge =
+        "too large (" + std::to_string(width) + " x " + std::to_string(height) + ")";
+    if (asBitmap &&
+        (width > kMaxImageSide || height > kMaxImageSide ||
+         uint64_t{dibRowStride(width, 24)} * static_cast<uint64_t>(height) > kMaxImageBytes))
+        return fail(tooLarge);
+    if (!out.create(width, height, depth == 32 ? 24 : depth)) return fail(tooLarge);
     const size_t srcStride = dibRowStride(width, depth);
     if (pixelOffset > b.size() || srcStride * static_cast<size_t>(height) > b.size() - pixelOffset)
         return fail("cut short");
@@ -145,6 +151,20 @@ bool decodeBmp(std::span<const uint8_t> b, DibImage& out, std::string* problem) 
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool decodeBmp(std::span<const uint8_t> bytes, DibImage& out, std::string* problem) {
+    return decode(bytes, out, problem, false);
+}
+
+Bitmap decodeBmpPicture(std::span<const uint8_t> bytes, std::string* problem) {
+    DibImage image;
+    if (!decode(bytes, image, problem, true)) return {};
+    Bitmap picture = image.toBitmap();
+    if (picture.empty() && problem) *problem = "too large for the memory left";
+    return picture;
 }
 
 std::vector<uint8_t> encodeBmp(const DibImage& image) {
@@ -180,9 +200,21 @@ std::vector<uint8_t> encodeBmp(const DibImage& image) {
     return out;
 }
 
+bool readPictureFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes,
+                          std::string* problem) {
+    bytes.clear();
+    try {
+        if (readFile(path, bytes, problem)) return true;
+    } catch (const std::bad_alloc&) {
+        if (problem) *problem = "too large for the memory left";
+    }
+    bytes.clear();
+    return false;
+}
+
 bool readBmpFile(const std::filesystem::path& path, DibImage& out, std::string* problem) {
     std::vector<uint8_t> bytes;
-    if (!readFile(path, bytes, problem)) {
+    if (!readPictureFileBytes(path, bytes, problem)) {
         out = DibImage();
         return false;
     }
@@ -190,9 +222,9 @@ bool readBmpFile(const std::filesystem::path& path, DibImage& out, std::string* 
 }
 
 Bitmap readBmpFile(const std::filesystem::path& path, std::string* problem) {
-    DibImage image;
-    if (!readBmpFile(path, image, problem)) return {};
-    return image.toBitmap();
+    std::vector<uint8_t> bytes;
+    if (!readPictureFileBytes(path, bytes, problem)) return {};
+    return decodeBmpPicture(bytes, problem);
 }
 
 bool writeBmpFile(const std::filesystem::path& path, const DibImage& image) {

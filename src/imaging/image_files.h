@@ -23,6 +23,15 @@ bool decodeBmp(std::span<const uint8_t> bytes, DibImage& out, std::string* probl
 // image.
 std::vector<uint8_t> encodeBmp(const DibImage& image);
 
+// The BMP as a 24-bit Bitmap, the image the reader works on. Empty, with `problem` as decodeBmp
+// says it, when the file cannot be decoded or its picture is too large for a Bitmap (an indexed
+// file holds three to twenty-four times more pixels than a 24-bit one of its size).
+Bitmap decodeBmpPicture(std::span<const uint8_t> bytes, std::string* problem = nullptr);
+
+// The bytes of a picture file. Files over 256 MB are refused unread, with a reason.
+bool readPictureFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes,
+                          std::string* problem = nullptr);
+
 // Files over 256 MB are refused unread.
 bool readBmpFile(const std::filesystem::path& path, DibImage& out, std::string* problem = nullptr);
 // The file as a 24-bit Bitmap; empty when it cannot be read.

@@ -1,6 +1,7 @@
 // kivro-calibrate: a templates folder for 21 Kivro from screenshots of the game.
 //
 //   kivro-calibrate ANSWERS --out FOLDER [--pictures FOLDER] [--annotate FOLDER]
+//                   [--labels LABELS [--sheet PICTURE]]
 //
 // ANSWERS is a text file, one line per screenshot (usage() below says what a line holds). The
 // folder is written only when every template and every character was found; otherwise the
@@ -14,6 +15,7 @@
 
 #include "calibration/calibration.h"
 #include "lib/png/png_file.h"
+#include "sheet_labels.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ using namespace kivro::calibrate;
 void usage(std::FILE* to) {
     std::fputs(
         "usage: kivro-calibrate ANSWERS --out FOLDER [--pictures FOLDER] [--annotate FOLDER]\n"
+        "                       [--labels LABELS [--sheet PICTURE]]\n"
         "\n"
         "Makes a templates folder for 21 Kivro (<id>.bmp for every template and glyphs.txt with\n"
         "the card and count-of-21s fonts) from screenshots of the browser window showing the\n"
@@ -35,7 +38,10 @@ void usage(std::FILE* to) {
         "                    -lit: the mouse is over the screen's button.\n"
         "  --out FOLDER      where the templates go (written only when nothing is missing)\n"
         "  --pictures FOLDER where the pictures are (default: the answers file's folder)\n"
-        "  --annotate FOLDER each picture as PNG with what was cut from it drawn on it\n"
+        "  --annotate FOLDER each picture as PNG with what was cut from it drawn on it\n",
+        to);
+    std::fputs(kSheetUsage, to);
+    std::fputs(
         "\n"
         "Screens and their anchors:\n"
         "  page           the page without the game (loading)      the home icon, right bar\n"
@@ -67,7 +73,7 @@ void usage(std::FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string answersPath, out, pictures, annotateDir;
+    std::string answersPath, out, pictures, annotateDir, labels, sheet;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -80,6 +86,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             (a == "--out" ? out : a == "--pictures" ? pictures : annotateDir) = argv[++i];
+        } else if (a == "--labels" || a == "--sheet") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kivro-calibrate: %s needs a file\n", a.c_str());
+                return 2;
+            }
+            (a == "--labels" ? labels : sheet) = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "kivro-calibrate: unknown option %s\n", a.c_str());
             usage(stderr);
@@ -90,6 +102,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kivro-calibrate: one answers file only (%s)\n", a.c_str());
             return 2;
         }
+    }
+    if (!sheet.empty() && labels.empty()) {
+        std::fprintf(stderr, "kivro-calibrate: --sheet goes with --labels\n");
+        return 2;
     }
     if (answersPath.empty() || out.empty()) {
         usage(stderr);
@@ -122,6 +138,8 @@ int main(int argc, char** argv) {
         inputs.push_back({a, std::move(image)});
     }
     if (unreadable) return 1;
+    if (!labels.empty())
+        if (const auto stop = takeSheetLabels(inputs, labels, sheet, folder)) return *stop;
     const Result result = kivro::calibrate::calibrate(inputs);
     std::printf("%zu pictures, %zu templates, %zu glyph-table values\n", inputs.size(),
                 result.templates.size(), result.glyphTable.size());

@@ -263,6 +263,12 @@ Document parse(std::string_view text) {
 
 std::string serialize(const Document& doc) {
     std::string out = doc.byteOrderMark;
+    // Blank lines are left out, so a line that stood behind them can come to the front of the
+    // file. Starting with the bytes of a UTF-16 mark, the file would read as defaults and refuse
+    // every later write: one blank line first keeps those bytes off the front, and reads the same.
+    if (out.empty() && !doc.sections.empty() && !doc.sections.front().header &&
+        !doc.sections.front().entries.empty() && isUtf16(doc.sections.front().entries.front().name))
+        out = "\r\n";
     for (const Section& section : doc.sections) {
         if (section.header) {
             out += '[';

@@ -27,6 +27,9 @@
 //
 // Where the platform would lose text on rewriting, the rewrite keeps it: bytes after a NUL byte
 // in a name or value, a "[]" section header, and a second or later consecutive "=value" line.
+// And a rewrite never starts with the two bytes of a UTF-16 mark (a line beginning with them
+// that stood behind blank lines): one blank line stays first, or the file would read as defaults
+// from then on.
 
 #include <string>
 

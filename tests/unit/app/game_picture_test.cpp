@@ -2,10 +2,17 @@
 // in front) saved as a BMP with the reader's report beside it, numbered in a pictures folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "../screen/screen_world.h"
 #include "../settings/temp_folder.h"
@@ -141,6 +148,77 @@ TEST(GamePictureTest, NothingToTakeOrNowhereToWriteIsSaidAndNothingIsWritten) {
         EXPECT_EQ(p.view.info.back(), "No picture: cannot write to the pictures folder");
     }
 }
+
+TEST(GamePictureTest, WithEveryNumberTakenThePictureWrittenLongestAgoIsReplacedWithItsReport) {
+    PictureWorld p;
+    p.w.window(kFirefoxClass, "Mozilla Firefox", {0, 0, 900, 700});
+    std::filesystem::create_directories(p.folder);
+    // 999 pictures written a minute apart in number order, but 417 first of all and 2 next.
+    using Clock = std::filesystem::file_time_type::clock;
+    const auto start = Clock::now() - std::chrono::hours(48);
+    for (int n = 1; n <= kMaxPictureNumber; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "game-%03d", n);
+        std::ofstream(p.folder / (std::string(name) + ".bmp")) << "old picture";
+        std::ofstream(p.folder / (std::string(name) + ".txt")) << "old report";
+        const auto written = n == 417 ? start - std::chrono::hours(2)
+                             : n == 2 ? start - std::chrono::hours(1)
+                                      : start + std::chrono::minutes(n);
+        std::filesystem::last_write_time(p.folder / (std::string(name) + ".bmp"), written);
+    }
+    for (const char* expected : {"game-417", "game-002", "game-001"}) {
+        SCOPED_TRACE(expected);
+        p.takeOne();
+        EXPECT_EQ(p.view.info.back(),
+                  "Saved " + std::string(expected) + ".bmp and .txt in the pictures folder");
+        EXPECT_TRUE(readBmpFile(p.folder / (std::string(expected) + ".bmp")) ==
+                    p.w.desktop.screenImage({0, 0, 900, 700}));
+        EXPECT_EQ(readText(p.folder / (std::string(expected) + ".txt")).rfind("title:    ", 0), 0u);
+    }
+    EXPECT_EQ(readText(p.folder / "game-003.txt"), "old report");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(p.folder),
+                            std::filesystem::directory_iterator()),
+              2 * kMaxPictureNumber)
+        << "nothing but the pictures and their reports";
+}
+
+#ifndef _WIN32
+// Writes to files stop at `bytes`, as on a disk that fills up: a write past it fails (EFBIG)
+// instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit before_{};
+    void (*handler_)(int) = SIG_DFL;
+};
+
+TEST(GamePictureTest, AWriteThatFailsPartWayLeavesNothingAndTakesNoNumber) {
+    PictureWorld p;
+    p.w.window(kFirefoxClass, "Mozilla Firefox", {0, 0, 900, 700});  // a picture of 1.9 MB
+    {
+        const FileSizeLimit diskFull(64 << 10);
+        p.takeOne();
+    }
+    EXPECT_EQ(p.view.info.back(), "No picture: cannot write to the pictures folder");
+    EXPECT_TRUE(std::filesystem::is_empty(p.folder)) << "no cut-off picture, no temporary file";
+    p.takeOne();
+    EXPECT_EQ(p.view.info.back(), "Saved game-001.bmp and .txt in the pictures folder");
+}
+#endif
 
 }  // namespace
 }  // namespace kivro

@@ -56,6 +56,34 @@ TEST(RecalibrationTest, ABadGlyphFileIsReportedAndTheBuiltInTableKept) {
     EXPECT_NE(r.problem.find("glyphs.txt: not a glyph table"), std::string::npos) << r.problem;
 }
 
+TEST(RecalibrationTest, AGlyphFileThatCanReadNothingIsRefusedAndNamed) {
+    // Well formed, but no card would ever be read with it: an empty rank font, or a minimum
+    // score no glyph reaches (a perfect match scores 100).
+    const std::string builtIn = formatGlyphTableText(gameGlyphTable());
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"an empty rank font", "2004, 65, 0,\n2000,\n" + builtIn, "font 2004 without glyphs"},
+        {"a minimum score above 100", "2004, 101, 0,\n1 1 1 0 -65,\n2000,\n" + builtIn,
+         "minimum score 101 above 100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder program;
+        std::filesystem::create_directory(program.path() / "templates");
+        write(program.path() / "templates" / "glyphs.txt", c.text);
+        const Recalibration r = loadRecalibration(program.path(), kBuiltIn);
+        EXPECT_FALSE(r.templates.empty());
+        EXPECT_TRUE(r.glyphTable.empty()) << "the built-in table is kept";
+        EXPECT_EQ(r.problem.rfind("Recalibration: glyphs.txt: not a glyph table: ", 0), 0u)
+            << r.problem;
+        EXPECT_NE(r.problem.find(c.reason), std::string::npos) << r.problem;
+        EXPECT_NE(r.problem.find("; built-in glyphs kept"), std::string::npos) << r.problem;
+    }
+}
+
 TEST(RecalibrationTest, AGlyphFileWithOneFontKeepsTheBuiltInOthers) {
     const std::span<const int32_t> builtIn = gameGlyphTable();
     // The built-in card-rank font alone, one glyph fewer: the file's font must be the one read.

@@ -105,11 +105,30 @@ TEST(LayeredResourcesTest, WhatIsNotTakenIsNamedWithItsReason) {
                          static_cast<std::streamsize>(bytes.size()));
         std::ofstream(folder.path() / "glyphs.txt") << "not a picture";
     }
+    {
+        // A whole 1-bit picture of 32000 x 2800: 11 MB on disk, 269 MB at 24 bits, which is
+        // more than a picture may take.
+        DibImage d;
+        d.create(1, 1, 1);
+        std::vector<uint8_t> header = encodeBmp(d);
+        header.resize(62);  // the headers and the two palette entries
+        const uint32_t width = 32000, height = 2800;
+        for (int i = 0; i < 4; ++i) {
+            header[18 + i] = static_cast<uint8_t>(width >> (8 * i));
+            header[22 + i] = static_cast<uint8_t>(height >> (8 * i));
+        }
+        const std::filesystem::path big = folder.path() / "6.bmp";
+        std::ofstream(big, std::ios::binary)
+            .write(reinterpret_cast<const char*>(header.data()),
+                   static_cast<std::streamsize>(header.size()));
+        std::filesystem::resize_file(big, header.size() + dibRowStride(width, 1) * height);
+    }
     const FixedResources builtIn;
     const LayeredResources layered(folder.path(), builtIn);
     EXPECT_EQ(layered.loadBitmap(8).width(), 2);  // the mis-sized picture is not taken
     EXPECT_EQ(layered.refusedPictures(),
               (std::vector<std::string>{
+                  "6.bmp: too large (32000 x 2800)",
                   "7.bmp: a run-length compressed BMP; save it uncompressed, 24-bit",
                   "8.bmp is 3 x 1, the game's picture 2 x 2",
                   "9.bmp: the program has no picture with this id"}));

@@ -324,6 +324,8 @@ TEST(GlyphTable, FormatCheckFindsFaults) {
         {{kFontNumbers, 65, 0, 1, 7, 1, 0}, "glyph cut short"},
         {{kFontNumbers, 65}, "section header cut short"},
         {{0, 65, 0, 2000}, "bad font id"},
+        {{kFontCardRank, 65, 0, 2000}, "font 2004 without glyphs"},
+        {{kFontNumbers, 101, 0, 1, 7, 1, 0, -7, 2000}, "minimum score 101 above 100"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(checkGlyphTable(c.table, &problem)) << c.fault;

@@ -178,6 +178,10 @@ TEST_F(IniFileTest, WritesReplaceInPlaceAndAddAtTheEnd) {
          "[A]\r\na=3\r\n[]\r\nb=2\r\n"},
         {"repeated nameless values are kept", "[A]\r\n=1\r\n=2\r\n", "A", "k", "3",
          "[A]\r\n=1\r\n=2\r\nk=3\r\n"},
+        {"a UTF-16 mark behind blank lines is kept off the front", "\r\n  \xFF\xFE=1\r\n[S]\r\n",
+         "S", "k", "2", "\r\n\xFF\xFE=1\r\n[S]\r\nk=2\r\n"},
+        {"a new key named from a UTF-16 mark goes behind a blank line", "\r\n", "", "\xFE\xFFk",
+         "3", "\r\n\xFE\xFFk=3\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
