@@ -59,7 +59,9 @@ std::string readingDifferences(const ReadingSeen& read, const sim::GroundTruth& 
     if (read.text != truth.stateText) wrong += " text " + read.text + " vs " + truth.stateText;
     if (read.screen != truth.screen)
         wrong += " screen " + std::to_string(read.screen) + " vs " + std::to_string(truth.screen);
-    if (trueOrigin && read.origin != *trueOrigin)
+    // Over the intermission overlay the home icon is hidden: the reader keeps the place it last
+    // saw it at (nothing is clicked there), while the truth knows where it lies now.
+    if (trueOrigin && truth.screen != SCREEN_OVERLAY && read.origin != *trueOrigin)
         wrong += " origin " + std::to_string(read.origin.x) + "," + std::to_string(read.origin.y) +
                  " vs " + std::to_string(trueOrigin->x) + "," + std::to_string(trueOrigin->y);
     if (truth.screen == SCREEN_PLAY && read.text == truth.stateText) {

@@ -93,8 +93,8 @@ struct ReadingSeen {
 
 // How a reading differs from the truth, "" when it does not: the screen, the state text, the
 // origin (the truth's, `trueOrigin`, in the same window coordinates; not compared when the page
-// is drawn scaled), and with the state text right on the play screen the count of 21s and the
-// cards as far as the page shows them.
+// is drawn scaled, nor over the overlay that hides the home icon), and with the state text right on
+// the play screen the count of 21s and the cards as far as the page shows them.
 std::string readingDifferences(const ReadingSeen& read, const sim::GroundTruth& truth,
                                std::optional<Point> trueOrigin);
 

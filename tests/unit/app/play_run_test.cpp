@@ -261,6 +261,11 @@ TEST(KivroPlay, AReadingDiffersFromTheTruthInEachThingThatIsWrong) {
     ReadingSeen offByOne = read;
     ++offByOne.origin.x;
     EXPECT_EQ(readingDifferences(offByOne, truth, std::nullopt), "");
+    // Over the overlay the home icon is hidden: the reader keeps its last place.
+    sim::GroundTruth overlay = truth;
+    overlay.screen = SCREEN_OVERLAY;
+    offByOne.screen = SCREEN_OVERLAY;
+    EXPECT_EQ(readingDifferences(offByOne, overlay, trueOrigin), "");
 }
 
 }  // namespace
