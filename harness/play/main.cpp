@@ -7,7 +7,8 @@
 // N games in all, shared evenly by the styles played (the first styles take one more when N does
 // not divide).
 // Per style it prints the simulator's figures for the games played and the checks: readings
-// compared with the simulator's truth, clicks compared with the engine's choices, games the loop
+// compared with the simulator's truth (screen, origin, state text, cards, count of 21s), correct
+// readings the reading check held back, clicks compared with the engine's choices, games the loop
 // counted against games the simulator finished (and their 21s, as the loop read them, against
 // the 21s made), a button left down. --compare plays the same
 // decks with the engine alone (the self-play) and compares game by game; --faults injects the

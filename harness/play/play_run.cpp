@@ -127,8 +127,8 @@ StyleRun playStyle(const RunOptions& options, const std::function<void(int done)
 bool allChecksPassed(const std::vector<StyleRun>& runs) {
     for (const StyleRun& r : runs)
         if (r.stuck || r.checks.misreads || r.checks.wrongClicks || r.checks.buttonLeftDown ||
-            r.checks.unsure || r.checks.wrongDecisions || r.checks.userMoves || r.noChangeStops ||
-            r.counted != r.finished || r.counted21s != r.finished21s)
+            r.checks.unsure || r.checks.wrongDecisions || r.checks.userMoves || r.checks.heldBack ||
+            r.noChangeStops || r.counted != r.finished || r.counted21s != r.finished21s)
             return false;
     return true;
 }
@@ -165,6 +165,11 @@ void printReport(std::FILE* out, const RunOptions& options, const std::vector<St
         if (r.checks.userMoves || r.stuck)
             std::fprintf(out, "  %ld cards placed by the user%s\n", r.checks.userMoves,
                          r.stuck ? "; stuck: no game finished for 10 virtual minutes" : "");
+        if (r.checks.heldBack || c.perturb.active())
+            std::fprintf(out,
+                         "  %ld correct readings held back (at most %ld in a row), %ld games held "
+                         "until the user moved\n",
+                         r.checks.heldBack, r.checks.longestHeldBack, r.checks.gamesHeldForTheUser);
         for (const std::string& n : r.checks.notes)
             std::fprintf(out, "  %s\n", n.c_str());
     }
@@ -172,6 +177,9 @@ void printReport(std::FILE* out, const RunOptions& options, const std::vector<St
     for (const StyleRun& r : runs)
         noChangeStops += r.noChangeStops;
     std::fprintf(out, "stops for clicks that changed nothing: %d\n", noChangeStops);
+    std::fprintf(out,
+                 "(misreads: readings whose screen, origin, state text, cards or count of 21s "
+                 "differ from the simulator's)\n");
     long games = 0;
     uint64_t virtualMs = 0;
     for (const StyleRun& r : runs) {
@@ -221,21 +229,24 @@ void printJson(std::FILE* out, const RunOptions& options, const std::vector<Styl
                  allChecksPassed(runs) ? "true" : "false");
     for (size_t i = 0; i < runs.size(); ++i) {
         const StyleRun& r = runs[i];
-        std::fprintf(out,
-                     "%s{\"style\":%d,\"games\":%d,\"twentyOnes\":%ld,\"average21s\":%.4f,"
-                     "\"best\":%d,\"perfect\":%d,\"fiveCardClears\":%ld,\"busts\":%ld,"
-                     "\"discards\":%ld,\"bonusRounds\":%d,\"readings\":%ld,\"misreads\":%ld,"
-                     "\"unsure\":%ld,\"wrongDecisions\":%ld,\"userMoves\":%ld,\"stuck\":%s,"
-                     "\"unlocated\":%ld,\"clicks\":%ld,\"wrongClicks\":%ld,\"counted\":%d,"
-                     "\"finished\":%d,\"counted21s\":%ld,\"finished21s\":%ld,"
-                     "\"buttonLeftDown\":%s,\"noChangeStops\":%d,\"virtualMs\":%llu",
-                     i ? "," : "", r.style, r.games, r.twentyOnes, r.average21s(), r.best,
-                     r.perfect, r.fiveCardClears, r.busts, r.discards, r.bonusRounds,
-                     r.checks.readings, r.checks.misreads, r.checks.unsure, r.checks.wrongDecisions,
-                     r.checks.userMoves, r.stuck ? "true" : "false", r.checks.unlocated,
-                     r.checks.clicks, r.checks.wrongClicks, r.counted, r.finished, r.counted21s,
-                     r.finished21s, r.checks.buttonLeftDown ? "true" : "false", r.noChangeStops,
-                     static_cast<unsigned long long>(r.virtualMs));
+        std::fprintf(
+            out,
+            "%s{\"style\":%d,\"games\":%d,\"twentyOnes\":%ld,\"average21s\":%.4f,"
+            "\"best\":%d,\"perfect\":%d,\"fiveCardClears\":%ld,\"busts\":%ld,"
+            "\"discards\":%ld,\"bonusRounds\":%d,\"readings\":%ld,\"misreads\":%ld,"
+            "\"unsure\":%ld,\"wrongDecisions\":%ld,\"userMoves\":%ld,\"stuck\":%s,"
+            "\"unlocated\":%ld,\"clicks\":%ld,\"wrongClicks\":%ld,\"counted\":%d,"
+            "\"finished\":%d,\"counted21s\":%ld,\"finished21s\":%ld,"
+            "\"buttonLeftDown\":%s,\"noChangeStops\":%d,\"virtualMs\":%llu,\"heldBack\":%ld,"
+            "\"longestHeldBack\":%ld,\"gamesHeldForTheUser\":%ld",
+            i ? "," : "", r.style, r.games, r.twentyOnes, r.average21s(), r.best, r.perfect,
+            r.fiveCardClears, r.busts, r.discards, r.bonusRounds, r.checks.readings,
+            r.checks.misreads, r.checks.unsure, r.checks.wrongDecisions, r.checks.userMoves,
+            r.stuck ? "true" : "false", r.checks.unlocated, r.checks.clicks, r.checks.wrongClicks,
+            r.counted, r.finished, r.counted21s, r.finished21s,
+            r.checks.buttonLeftDown ? "true" : "false", r.noChangeStops,
+            static_cast<unsigned long long>(r.virtualMs), r.checks.heldBack,
+            r.checks.longestHeldBack, r.checks.gamesHeldForTheUser);
         if (r.compared) std::fprintf(out, ",\"selfPlayEqualGames\":%d", r.equalGames);
         if (!r.faults.empty()) {
             std::fprintf(out, ",\"faults\":[");

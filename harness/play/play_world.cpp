@@ -54,6 +54,32 @@ bool sameCards(const mainType& read, const mainType& truth, bool bonus) {
 
 }  // namespace
 
+std::string readingDifferences(const ReadingSeen& read, const sim::GroundTruth& truth,
+                               std::optional<Point> trueOrigin) {
+    std::string wrong;
+    if (read.text != truth.stateText) wrong += " text " + read.text + " vs " + truth.stateText;
+    if (read.screen != truth.screen)
+        wrong += " screen " + std::to_string(read.screen) + " vs " + std::to_string(truth.screen);
+    // Over the intermission overlay the home icon is hidden: the reader keeps the place it last
+    // saw it at (nothing is clicked there), while the truth knows where it lies now.
+    if (trueOrigin && truth.screen != SCREEN_OVERLAY && read.origin != *trueOrigin)
+        wrong += " origin " + std::to_string(read.origin.x) + "," + std::to_string(read.origin.y) +
+                 " vs " + std::to_string(trueOrigin->x) + "," + std::to_string(trueOrigin->y);
+    if (truth.screen == SCREEN_PLAY && read.text == truth.stateText) {
+        if (!truth.bonus && read.twentyOnes != truth.twentyOnes)
+            wrong += " 21s " + std::to_string(read.twentyOnes) + " vs " +
+                     std::to_string(truth.twentyOnes);
+        // A tip or a message box covers part of the board: only what shows can be read.
+        const auto shows = [&](Element e) { return read.text[slot(e)] == 'X'; };
+        const bool popUp =
+            shows(Element::SmallBar) || shows(Element::Ok) || shows(Element::OkSecondPlace);
+        if ((!truth.position.hand.empty() || truth.bonus) && !popUp &&
+            !sameCards(read.position, truth.position, truth.bonus))
+            wrong += " cards " + describe(read.position) + " vs " + describe(truth.position);
+    }
+    return wrong;
+}
+
 uint32_t positionSeed(uint32_t seed, int game, int unseen) {
     CrtRandom mix(seed * 2654435761u + static_cast<uint32_t>(game) * 40503u +
                   static_cast<uint32_t>(unseen) * 7919u);
@@ -146,15 +172,32 @@ class CheckedScreen : public GameScreenAdapter {
         world_.pageClock_->catchUp();
         const std::string text = GameScreenAdapter::readScreenState();
         // Only readings of the whole page, as the truth knows it, can be held to the game.
-        if (check(text)) {
+        if (const std::optional<bool> right = check(text)) {
             const std::vector<Contradiction> found = world_.engine_.findContradictions(text);
             if (!found.empty() && ++checks.unsure <= 3)
                 note("unsure at " + std::to_string(world_.desktop_.tickCount()) + ": " +
                      kivro::describe(found.front()) + " in " +
                      describe(world_.inputs_.currentPosition));
+            // A reading equal to the truth that the check refuses holds the assistant back for
+            // nothing. A misread neither counts nor ends a run of them.
+            if (*right && world_.config_.checkReadings) {
+                if (found.empty()) {
+                    heldRun_ = 0;
+                } else {
+                    ++checks.heldBack;
+                    checks.longestHeldBack = std::max(checks.longestHeldBack, ++heldRun_);
+                    if (checks.heldBack <= 3)
+                        note("held back at " + std::to_string(world_.desktop_.tickCount()) + ": " +
+                             kivro::describe(found.front()) + " in " +
+                             describe(world_.inputs_.currentPosition));
+                }
+            }
         }
         return text;
     }
+
+    // Whether the last reading equal to the truth was refused by the check.
+    bool holdingBack() const { return heldRun_ > 0; }
 
     bool performMoves(const MoveList& moves) override {
         world_.pageClock_->catchUp();
@@ -214,13 +257,13 @@ class CheckedScreen : public GameScreenAdapter {
                describe(world_.sim().truth().position);
     }
 
-    // Compares the reading with the truth; false when it cannot be (nothing or only part of
-    // the page to read).
-    bool check(const std::string& text) {
-        if (world_.userHolding_) return false;
+    // Compares the reading with the truth: whether it equals it, nothing when it cannot be
+    // compared (nothing or only part of the page to read).
+    std::optional<bool> check(const std::string& text) {
+        if (world_.userHolding_) return std::nullopt;
         if (!screen().isGameLocated()) {
             ++checks.unlocated;
-            return false;
+            return std::nullopt;
         }
         // A page area smaller than the game's shows only part of it: the truth knows more
         // than the page shows.
@@ -228,14 +271,14 @@ class CheckedScreen : public GameScreenAdapter {
             const Size page = world_.browser().pageSize();
             if (page.width < kGamePageSize.width || page.height < kGamePageSize.height) {
                 ++checks.cut;
-                return false;
+                return std::nullopt;
             }
         }
         // Another window over the page (until the loop brings the game back to the front): the
         // screen shows less than the truth knows.
         if (world_.pageCovered()) {
             ++checks.covered;
-            return false;
+            return std::nullopt;
         }
         const sim::GroundTruth truth = world_.sim().truth();
         // A pass searches one part of the window for the anchors; until the part that holds
@@ -245,35 +288,21 @@ class CheckedScreen : public GameScreenAdapter {
         if ((screen().screenNumber() == SCREEN_PAGE || screen().screenNumber() == SCREEN_OVERLAY) &&
             text == std::string(26, '.') && truth.screen != screen().screenNumber()) {
             ++checks.searching;
-            return false;
+            return std::nullopt;
         }
         ++checks.readings;
-        std::string wrong;
-        if (text != truth.stateText) wrong += " text " + text + " vs " + truth.stateText;
-        if (screen().screenNumber() != truth.screen)
-            wrong += " screen " + std::to_string(screen().screenNumber()) + " vs " +
-                     std::to_string(truth.screen);
-        if (truth.screen == SCREEN_PLAY && text == truth.stateText) {
-            if (!truth.bonus && world_.inputs_.game21s != truth.twentyOnes)
-                wrong += " 21s " + std::to_string(world_.inputs_.game21s.load()) + " vs " +
-                         std::to_string(truth.twentyOnes);
-            const mainType& read = world_.inputs_.currentPosition;
-            // A tip or a message box covers part of the board: only what shows can be read.
-            const auto shows = [&](Element e) { return text[slot(e)] == 'X'; };
-            const bool popUp =
-                shows(Element::SmallBar) || shows(Element::Ok) || shows(Element::OkSecondPlace);
-            if ((!truth.position.hand.empty() || truth.bonus) && !popUp &&
-                !sameCards(read, truth.position, truth.bonus))
-                wrong += " cards " + describe(read) + " vs " + describe(truth.position);
-        }
+        const ReadingSeen read{screen().screenNumber(), origin(), text,
+                               world_.inputs_.currentPosition, world_.inputs_.game21s.load()};
+        const std::string wrong = readingDifferences(read, truth, world_.trueOrigin(truth));
         if (!wrong.empty()) {
             ++checks.misreads;
             note("misread at " + std::to_string(world_.desktop_.tickCount()) + ":" + wrong);
         }
-        return true;
+        return wrong.empty();
     }
 
     PlayWorld& world_;
+    long heldRun_ = 0;
 };
 
 PlayWorld::PlayWorld(const PlayConfig& config)
@@ -392,6 +421,14 @@ void PlayWorld::reopenBrowser() {
                                                "Turbo 21 - Pogo Games");
 }
 
+std::optional<Point> PlayWorld::trueOrigin(const sim::GroundTruth& truth) const {
+    // Page points are window points (past the browser's frame) only where the page is drawn one
+    // pixel for one.
+    if (!browser_ || browser_->zoom() * config_.dpi != 100 * kPlainDpi || truth.zoomPercent != 100)
+        return std::nullopt;
+    return Point{truth.origin.x + browser_->frame().left, truth.origin.y + browser_->frame().top};
+}
+
 Checks PlayWorld::checks() const {
     Checks c = checked_->checks;
     if (desktop_.isDown(kVkLButton) && !userHolding_) c.buttonLeftDown = true;
@@ -489,6 +526,12 @@ bool PlayWorld::userStepsIn(uint32_t patienceMs) {
     collectEvents();
     expectedColumns_.clear();
     ++checked_->checks.userMoves;
+    // The assistant stood still on a board it read right: held until the user moved.
+    const int game = static_cast<int>(games_.size());
+    if (checked_->holdingBack() && game != lastGameHeld_) {
+        ++checked_->checks.gamesHeldForTheUser;
+        lastGameHeld_ = game;
+    }
     --checked_->checks.clicks;  // the user's, not the assistant's
     lastClickTick_ = now;
     return true;

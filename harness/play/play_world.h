@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,10 @@ uint32_t positionSeed(uint32_t seed, int game, int unseen);
 
 // What the checks found.
 struct Checks {
-    long readings = 0;     // readings with the game located, compared with the truth
-    long misreads = 0;     // of those, readings that differ from the truth
+    long readings = 0;  // readings with the game located, compared with the truth
+    // Of those, readings that differ from the truth: in the screen, the origin, the state text,
+    // the cards or the count of 21s.
+    long misreads = 0;
     long unlocated = 0;    // readings without the game located (covered, zoomed, moved ...)
     long searching = 0;    // readings of the page alone while the anchor search goes round
     long cut = 0;          // readings while the page area is too small for the whole game
@@ -69,9 +72,31 @@ struct Checks {
     // cards acted on (a list the performer refused is not).
     long wrongDecisions = 0;
     long userMoves = 0;  // cards the user placed because the assistant stood still
+    // Readings equal to the truth that the reading check refused, the longest run of them (a
+    // misread between two neither counts nor ends it), and the games in which the user placed a
+    // card while the last reading equal to the truth was refused.
+    long heldBack = 0;
+    long longestHeldBack = 0;
+    long gamesHeldForTheUser = 0;
     bool buttonLeftDown = false;
     std::vector<std::string> notes;  // the first few faults found, for the report
 };
+
+// A reading as the reader made it, to compare with the simulator's truth.
+struct ReadingSeen {
+    int screen = 0;
+    Point origin;  // window coordinates
+    std::string text;
+    mainType position;
+    int twentyOnes = 0;
+};
+
+// How a reading differs from the truth, "" when it does not: the screen, the state text, the
+// origin (the truth's, `trueOrigin`, in the same window coordinates; not compared when the page
+// is drawn scaled, nor over the overlay that hides the home icon), and with the state text right on
+// the play screen the count of 21s and the cards as far as the page shows them.
+std::string readingDifferences(const ReadingSeen& read, const sim::GroundTruth& truth,
+                               std::optional<Point> trueOrigin);
 
 // A finished game as the simulator played it.
 struct GameRecord {
@@ -114,6 +139,9 @@ class PlayWorld {
     AppSettings& settings() { return settings_; }
     AppSettings& fileSettings() { return fileSettings_; }
     const PlayFlags& flags() const { return flags_; }
+    // The reader's results as the engine reads them.
+    EngineInputs& inputs() { return inputs_; }
+    const EngineInputs& inputs() const { return inputs_; }
     HeadlessView& view() { return *view_; }
     const std::string& statusText() const;
     WindowHandle mainWindow() const;
@@ -124,6 +152,9 @@ class PlayWorld {
     bool browserOpen() const { return browser_ != nullptr; }
     // A visible window in front of the browser lies over part of its page.
     bool pageCovered() const;
+    // Where the truth's game origin lies in the browser window; nothing while the page is drawn
+    // scaled.
+    std::optional<Point> trueOrigin(const sim::GroundTruth& truth) const;
 
     // Reads the simulator's new events: finished games and clicks (checked).
     void collectEvents();
@@ -170,6 +201,7 @@ class PlayWorld {
     std::vector<int> expectedColumns_;  // the engine's choice for each drop, oldest first
     bool userHolding_ = false;
     uint32_t lastClickTick_ = 0;
+    int lastGameHeld_ = -1;
 };
 
 }  // namespace kivro::play

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace kivro {
 
@@ -61,6 +62,12 @@ std::vector<Contradiction> Engine::checkReading(std::string_view text) const {
 }
 
 std::vector<Contradiction> Engine::findContradictions(std::string_view text) const {
+    std::vector<Contradiction> found = contradictionsWithGame(text);
+    if (!found.empty() && outweighsRecord(text)) found.clear();
+    return found;
+}
+
+std::vector<Contradiction> Engine::contradictionsWithGame(std::string_view text) const {
     if (inputs_.screenNumber != SCREEN_PLAY) return {};
     for (int i = 0; i <= index(kLastClickable); ++i)
         if (at(text, i) == 'X') return {};
@@ -70,9 +77,38 @@ std::vector<Contradiction> Engine::findContradictions(std::string_view text) con
     return kivro::checkReading(reading, shown_, false);
 }
 
+// Whether the reading, refused as it stands, is taken over the deal's record: only the record
+// stands against it (by itself the board is possible), and it is the board refused on the
+// reading before. The record is built from readings and so holds whatever misread got past the
+// check unseen; a board read the same way again outweighs it, so one misread costs a step and
+// not the rest of the deal. A board the game rules out by itself is never taken.
+bool Engine::outweighsRecord(std::string_view text) const {
+    const mainType& reading = inputs_.currentPosition;
+    return refusedInARow_ + 1 >= kReadingsOverRecord && samePosition(refused_, reading) &&
+           !shows(text, Element::BonusBoard) && !newDeal(text, reading) &&
+           kivro::checkReading(reading, DealRecord{}, false).empty();
+}
+
+std::vector<Contradiction> Engine::admit(std::string_view text) {
+    std::vector<Contradiction> found = contradictionsWithGame(text);
+    if (found.empty()) {
+        refusedInARow_ = 0;
+    } else if (outweighsRecord(text)) {
+        shown_.yieldTo(inputs_.currentPosition);
+        refusedInARow_ = 0;
+        found.clear();
+    } else if (refusedInARow_ > 0 && samePosition(refused_, inputs_.currentPosition)) {
+        ++refusedInARow_;
+    } else {
+        refused_ = inputs_.currentPosition;
+        refusedInARow_ = 1;
+    }
+    return found;
+}
+
 std::vector<Contradiction> Engine::observe(std::string_view text) {
     if (shows(text, Element::Next)) shown_.reset();
-    std::vector<Contradiction> found = findContradictions(text);
+    std::vector<Contradiction> found = admit(text);
     if (!found.empty() || inputs_.screenNumber != SCREEN_PLAY || shows(text, Element::BonusBoard))
         return found;
     for (int i = 0; i <= index(kLastClickable); ++i)
@@ -84,15 +120,22 @@ std::vector<Contradiction> Engine::observe(std::string_view text) {
 
 MoveList Engine::nextMoves(std::string_view text) {
     contradictions_.clear();
+    // The confirmed options are taken before anything reads the text: a text too short for the
+    // reading check fails after the mark is gone, as it would further on.
+    const bool optionsChanged = std::exchange(optionsChanged_, false);
     if (!thinking()) {
-        contradictions_ = checkReading(text);
-        if (!contradictions_.empty()) return {};
+        if (options_.checkReadings) contradictions_ = admit(text);
+        if (!contradictions_.empty()) {
+            // The refused board is not thought about; the next board taken over is, as after
+            // an answered element.
+            if (optionsChanged) lastText_.clear();
+            return {};
+        }
         positionSnapshot_ = inputs_.currentPosition;
         textSnapshot_ = std::string(text);
     }
     const bool changed = lastText_ != textSnapshot_ ||
-                         !samePosition(lastPosition_, positionSnapshot_) || optionsChanged_;
-    optionsChanged_ = false;
+                         !samePosition(lastPosition_, positionSnapshot_) || optionsChanged;
 
     if (shows(textSnapshot_, Element::Next)) {
         unseen_.reset();

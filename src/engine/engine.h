@@ -52,6 +52,10 @@ struct EngineOptions {
 
 class Engine {
   public:
+    // Readings in a row of the same board, refused for the deal's record alone, after which the
+    // record gives way to the board.
+    static constexpr int kReadingsOverRecord = 2;
+
     explicit Engine(const EngineInputs& inputs, EngineOptions options = {});
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -62,17 +66,21 @@ class Engine {
     // std::invalid_argument when the text is too short for a position the call reads. A reading
     // of the board that contradicts the game (checkReading) is answered with nothing and changes
     // nothing: not the unseen table, not the deal's record, not the position thought about.
+    // Only the deal's record can be wrong as well as the reading (it holds whatever misread got
+    // past the check): a board refused for the record alone is taken when it is read the same
+    // way again (kReadingsOverRecord readings in a row), the record giving way to it.
     MoveList nextMoves(std::string_view text);
     // The contradictions of the reader's present position with the game, as the next call of
     // nextMoves would find them: none off the play screen or while a button or a pop-up is
-    // answered first (the board is then not acted on).
+    // answered first (the board is then not acted on), none for a board that outweighs the
+    // deal's record.
     std::vector<Contradiction> checkReading(std::string_view text) const;
     // The same, whether or not the check is switched on.
     std::vector<Contradiction> findContradictions(std::string_view text) const;
     // A reading that is only watched (the user plays): the deal's record follows it (a new
-    // deal, the cards where they show) when it agrees with the game, so the check stays right
-    // for the readings acted on later. Returns the contradictions; the unseen table is not
-    // touched.
+    // deal, the cards where they show) when it agrees with the game or outweighs the record as
+    // in nextMoves, so the check stays right for the readings acted on later. Returns the
+    // contradictions; the unseen table is not touched.
     std::vector<Contradiction> observe(std::string_view text);
     // What the last call of nextMoves found (none while a thinking run went on).
     const std::vector<Contradiction>& contradictions() const { return contradictions_; }
@@ -100,6 +108,11 @@ class Engine {
     void setResult(Point p) { result_.store(pack(p), std::memory_order_relaxed); }
     void startRun();
     bool newDeal(std::string_view text, const mainType& position) const;
+    std::vector<Contradiction> contradictionsWithGame(std::string_view text) const;
+    bool outweighsRecord(std::string_view text) const;
+    // The check of a reading about to be acted on or watched: counts the refusals in a row and
+    // lets the record give way to a board that outweighs it.
+    std::vector<Contradiction> admit(std::string_view text);
     void workerMain(uint32_t seed);
 
     const EngineInputs& inputs_;
@@ -109,6 +122,9 @@ class Engine {
     // Where the deal's cards were seen, reset with the unseen table.
     DealRecord shown_;
     std::vector<Contradiction> contradictions_;
+    // The last board refused, and how many readings in a row have shown it.
+    mainType refused_;
+    int refusedInARow_ = 0;
     mainType positionSnapshot_;
     mainType lastPosition_;
     std::string textSnapshot_;

@@ -83,6 +83,29 @@ int standingTotal(const std::vector<card>& column) {
     return softTotal(total, aces, false);
 }
 
+// How many cards of each rank and suit the reading shows: every rank read, every suit read
+// where it is the card's own (a suit read without its rank counts: a rank was lost there).
+struct Tally {
+    std::array<int, kRankCount> ranks{};
+    std::array<int, kSuitCount> suits{};
+};
+
+Tally tallyOf(const mainType& reading, bool bonus) {
+    Tally t;
+    if (!bonus)
+        for (const card& k : reading.hand)
+            if (const int r = rankIndex(k.rank); r >= 0) ++t.ranks[static_cast<size_t>(r)];
+    for (const auto& column : reading.columns)
+        for (const card& k : column) {
+            if (const int r = rankIndex(k.rank); r >= 0) ++t.ranks[static_cast<size_t>(r)];
+            if (const int su = suitIndex(k.suit); !k.occupiesSlot() && su >= 0)
+                ++t.suits[static_cast<size_t>(su)];
+        }
+    for (const Seen& s : cardsWithSuits(reading, bonus))
+        ++t.suits[static_cast<size_t>(suitIndex(s.which.suit))];
+    return t;
+}
+
 }  // namespace
 
 int DealRecord::indexOf(char rank, char suit) {
@@ -101,10 +124,12 @@ void DealRecord::note(const mainType& reading) {
             i != handIndex)
             handMovedOn = true;
 
+    int formerHand = -1;
     for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
         Entry& e = entries_[static_cast<size_t>(i)];
         if (e.place == Place::Hand && handMovedOn) {
             e.place = Place::Gone;  // unless it shows on a column (below)
+            formerHand = i;
         } else if (e.place == Place::Column) {
             const auto& column = reading.columns[static_cast<size_t>(e.column)];
             const bool slotRead = e.slot < static_cast<int>(column.size());
@@ -118,29 +143,67 @@ void DealRecord::note(const mainType& reading) {
     for (const Seen& s : seen) {
         Entry& e = entries_[static_cast<size_t>(indexOf(s.which.rank, s.which.suit))];
         e.place = s.column < 0 ? Place::Hand : Place::Column;
-        e.column = static_cast<int8_t>(s.column);
-        e.slot = static_cast<int8_t>(s.slot);
+        e.column = s.column;
+        e.slot = s.slot;
+    }
+    if (formerHand >= 0 && entries_[static_cast<size_t>(formerHand)].place == Place::Gone)
+        placeCovered(reading, formerHand);
+}
+
+// A reading may be missed (a busy machine, a covered window, the user playing between two
+// readings): the card that was in hand may have been placed and covered by the next card since,
+// so that only its rank shows. A slot showing its rank that no card of the record accounts for
+// is where it lies; struck off as gone as well, it would be counted twice.
+void DealRecord::placeCovered(const mainType& reading, int index) {
+    const char rank = kRanks[index % kRankCount];
+    auto claimed = [&](int column, int slot) {
+        for (const Entry& e : entries_)
+            if (e.place == Place::Column && e.column == column && e.slot == slot) return true;
+        return false;
+    };
+    for (int c = 0; c < kColumnCount; ++c) {
+        const auto& column = reading.columns[static_cast<size_t>(c)];
+        for (int s = 0; s < static_cast<int>(column.size()); ++s)
+            if (column[static_cast<size_t>(s)].rank == rank && !claimed(c, s)) {
+                entries_[static_cast<size_t>(index)] = {Place::Column, c, s};
+                return;
+            }
+    }
+}
+
+void DealRecord::yieldTo(const mainType& reading) {
+    for (const Seen& s : cardsWithSuits(reading, false)) {
+        Entry& e = entries_[static_cast<size_t>(indexOf(s.which.rank, s.which.suit))];
+        if (!mayBeAt(e, s.column, s.slot)) e = Entry{};
+    }
+    auto [ranks, suits] = tallyOf(reading, false);
+    for (int i = 0; i < static_cast<int>(entries_.size()); ++i)
+        if (entries_[static_cast<size_t>(i)].place == Place::Gone) {
+            ++ranks[static_cast<size_t>(i % kRankCount)];
+            ++suits[static_cast<size_t>(i / kRankCount)];
+        }
+    for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
+        Entry& e = entries_[static_cast<size_t>(i)];
+        int& rank = ranks[static_cast<size_t>(i % kRankCount)];
+        int& suit = suits[static_cast<size_t>(i / kRankCount)];
+        if (e.place == Place::Gone && (rank > kCardsOfARank || suit > kCardsOfASuit)) {
+            e = Entry{};
+            --rank;
+            --suit;
+        }
     }
 }
 
 std::vector<Contradiction> checkReading(const mainType& reading, const DealRecord& shown,
                                         bool bonus) {
     std::vector<Contradiction> found;
-    std::array<int, kRankCount> ranks{};
-    std::array<int, kSuitCount> suits{};
-
-    if (!bonus)
-        for (const card& k : reading.hand)
-            if (const int r = rankIndex(k.rank); r >= 0) ++ranks[static_cast<size_t>(r)];
+    auto [ranks, suits] = tallyOf(reading, bonus);
 
     for (int c = 0; c < kColumnCount; ++c) {
         const auto& column = reading.columns[static_cast<size_t>(c)];
         bool freeAbove = false, gap = false;
         for (const card& k : column) {
-            if (const int r = rankIndex(k.rank); r >= 0) ++ranks[static_cast<size_t>(r)];
             if (k.occupiesSlot() ? freeAbove : k.suit != '.') gap = true;
-            if (const int su = suitIndex(k.suit); !k.occupiesSlot() && su >= 0)
-                ++suits[static_cast<size_t>(su)];  // a suit without its rank
             if (!k.occupiesSlot()) freeAbove = true;
         }
         if (gap) found.push_back({ContradictionKind::ColumnGap, card(), c});
@@ -152,7 +215,6 @@ std::vector<Contradiction> checkReading(const mainType& reading, const DealRecor
     std::array<bool, 52> inReading{}, flagged{};
     for (const Seen& s : seen) {
         const auto i = static_cast<size_t>(DealRecord::indexOf(s.which.rank, s.which.suit));
-        ++suits[i / kRankCount];
         const bool twice = inReading[i];
         inReading[i] = true;
         if (!flagged[i] &&

@@ -64,14 +64,21 @@ class DealRecord {
     enum class Place : uint8_t { NotShown, Hand, Column, Gone };
     struct Entry {
         Place place = Place::NotShown;
-        int8_t column = -1;
-        int8_t slot = -1;
+        // Whole ints: a column read through the programming interface may be of any length.
+        int column = -1;
+        int slot = -1;
     };
 
     // A new deal: nothing shown.
     void reset() { entries_.fill(Entry{}); }
     // Takes in a play-board reading that has passed the check.
     void note(const mainType& reading);
+    // Gives way to a play-board reading that is possible by itself but contradicts what the
+    // record holds (the record, built from earlier readings, took in a misread): the cards the
+    // reading shows are forgotten where the record has them elsewhere, and cards struck off as
+    // gone are forgotten while the reading and they together hold more of a rank or a suit than
+    // the deck. The reading then passes the check.
+    void yieldTo(const mainType& reading);
 
     // -1 when the letters are not a card of the deck.
     static int indexOf(char rank, char suit);
@@ -79,6 +86,8 @@ class DealRecord {
     const Entry& entry(const card& c) const { return entry(indexOf(c.rank, c.suit)); }
 
   private:
+    void placeCovered(const mainType& reading, int index);
+
     std::array<Entry, 52> entries_{};
 };
 

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 
+#include "engine/reading_check.h"
 #include "imaging/capture.h"
 #include "imaging/image_files.h"
 #include "play_run.h"
@@ -224,6 +228,130 @@ TEST(KivroPlay, TheSecondLookIsNotFoundWithTheBuiltInTemplates) {
     EXPECT_EQ(checks.clicks, 3);  // the user's three, none of the assistant's
     EXPECT_EQ(checks.wrongClicks, 0) << (checks.notes.empty() ? "" : checks.notes[0]);
     EXPECT_FALSE(checks.buttonLeftDown);
+}
+
+// One misread that nothing contradicts yet is taken into the deal's record (the hand card read
+// with another suit); the board read right afterwards contradicts the record. The assistant holds
+// back at most two readings and plays on: never does the user have to place the card.
+TEST(KivroPlay, OneMisreadInTheDealsRecordHoldsTheAssistantBackBriefly) {
+    PlayConfig config;
+    config.budgetMs = 1;
+    config.quiet = true;
+    PlayWorld world(config);
+    world.start();
+    auto handShown = [&] {
+        const sim::GroundTruth t = world.sim().truth();
+        return t.screen == SCREEN_PLAY && !t.bonus && t.shows(Element::CardPlaceable) &&
+               !t.position.hand.empty() && t.position.hand.front().isKnown() &&
+               world.screen().screenNumber() == SCREEN_PLAY &&
+               samePosition(world.inputs().currentPosition, t.position) &&
+               !world.engine().thinking();
+    };
+    for (int i = 0; i < 600 && !handShown(); ++i)
+        world.run(50);
+    ASSERT_TRUE(handShown());
+    const card hand = world.inputs().currentPosition.hand.front();
+    char other = 0;
+    for (char suit : {'H', 'S', 'D', 'C'})
+        if (!other && suit != hand.suit &&
+            world.engine().dealRecord().entry(card(suit, hand.rank)).place ==
+                DealRecord::Place::NotShown)
+            other = suit;
+    ASSERT_NE(other, 0);
+    world.inputs().currentPosition.hand.front().suit = other;
+    ASSERT_TRUE(world.engine().observe(world.screen().screenStateText()).empty());
+    ASSERT_EQ(world.engine().dealRecord().entry(hand).place, DealRecord::Place::Gone);
+
+    const long clicks = world.checks().clicks;
+    for (int i = 0; i < 300; ++i) {
+        world.run(100);
+        world.userStepsIn(5'000);
+    }
+    const Checks checks = world.checks();
+    EXPECT_GE(checks.heldBack, 1);
+    EXPECT_LE(checks.longestHeldBack, 2);
+    EXPECT_EQ(checks.gamesHeldForTheUser, 0);
+    EXPECT_EQ(checks.userMoves, 0);
+    EXPECT_GT(checks.clicks, clicks + 5);
+    EXPECT_EQ(checks.wrongClicks, 0);
+}
+
+// A reading is held to the truth in everything the assistant acts on: the screen, where the game
+// lies, the state text, the count of 21s and the cards. A real reading of the play screen, then
+// the same with one thing planted wrong.
+TEST(KivroPlay, AReadingDiffersFromTheTruthInEachThingThatIsWrong) {
+    PlayConfig config;
+    config.budgetMs = 1;
+    config.quiet = true;
+    PlayWorld world(config);
+    world.start();
+    auto playBoard = [&] {
+        const sim::GroundTruth t = world.sim().truth();
+        return t.screen == SCREEN_PLAY && !t.bonus && !t.position.hand.empty() &&
+               t.position.hand.front().isKnown() && world.screen().screenNumber() == SCREEN_PLAY &&
+               world.screen().screenStateText() == t.stateText &&
+               samePosition(world.inputs().currentPosition, t.position);
+    };
+    for (int i = 0; i < 600 && !playBoard(); ++i)
+        world.run(50);
+    ASSERT_TRUE(playBoard());
+    // Every reading so far was the truth, origins included.
+    EXPECT_GT(world.checks().readings, 5);
+    EXPECT_EQ(world.checks().misreads, 0) << world.checks().notes.front();
+
+    const sim::GroundTruth truth = world.sim().truth();
+    const std::optional<Point> trueOrigin = world.trueOrigin(truth);
+    ASSERT_TRUE(trueOrigin);
+    const ReadingSeen read{world.screen().screenNumber(), world.screen().getOrigin(),
+                           world.screen().screenStateText(), world.inputs().currentPosition,
+                           world.inputs().game21s.load()};
+    ASSERT_EQ(read.origin, *trueOrigin);
+
+    struct Plant {
+        const char* what;
+        std::function<void(ReadingSeen&)> plant;
+        const char* found;  // the word of the difference, "" for none
+    };
+    const Plant plants[] = {
+        {"nothing", [](ReadingSeen&) {}, ""},
+        {"origin one pixel right", [](ReadingSeen& r) { ++r.origin.x; }, " origin "},
+        {"origin one pixel up", [](ReadingSeen& r) { --r.origin.y; }, " origin "},
+        {"origin one pixel off both ways", [](ReadingSeen& r) { r.origin.x--, r.origin.y++; },
+         " origin "},
+        {"another screen", [](ReadingSeen& r) { r.screen = SCREEN_PANEL; }, " screen "},
+        {"another state text",
+         [](ReadingSeen& r) {
+             r.text[slot(Element::Next)] = r.text[slot(Element::Next)] == 'X' ? '.' : 'X';
+         },
+         " text "},
+        {"another hand card",
+         [](ReadingSeen& r) {
+             r.position.hand[0].suit = r.position.hand[0].suit == 'S' ? 'H' : 'S';
+         },
+         " cards "},
+        {"another count of 21s", [](ReadingSeen& r) { ++r.twentyOnes; }, " 21s "},
+    };
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.what);
+        ReadingSeen planted = read;
+        p.plant(planted);
+        const std::string wrong = readingDifferences(planted, truth, trueOrigin);
+        if (*p.found == 0) {
+            EXPECT_EQ(wrong, "");
+        } else {
+            EXPECT_NE(wrong.find(p.found), std::string::npos) << wrong;
+        }
+    }
+    // Where the page is drawn scaled, page points are not window points: the origin is not
+    // compared.
+    ReadingSeen offByOne = read;
+    ++offByOne.origin.x;
+    EXPECT_EQ(readingDifferences(offByOne, truth, std::nullopt), "");
+    // Over the overlay the home icon is hidden: the reader keeps its last place.
+    sim::GroundTruth overlay = truth;
+    overlay.screen = SCREEN_OVERLAY;
+    offByOne.screen = SCREEN_OVERLAY;
+    EXPECT_EQ(readingDifferences(offByOne, overlay, trueOrigin), "");
 }
 
 }  // namespace

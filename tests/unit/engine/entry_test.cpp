@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "board_builder.h"
 #include "engine/engine.h"
@@ -189,6 +191,89 @@ TEST_F(EntryTest, AReadingThatContradictsTheGameIsAnsweredWithNothingAndTeachesN
     EXPECT_EQ(engine().unseen().unseenCount(), 51);
 }
 
+// Boards read one after another on the play screen, and whether each is taken (acted on, or
+// followed by the deal's record while the user plays) or held back.
+struct Reading {
+    mainType board;
+    bool taken;
+};
+struct ReadingsCase {
+    const char* name;
+    std::vector<Reading> readings;
+};
+
+void PrintTo(const ReadingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Reading taken(std::string_view hand, std::initializer_list<testing::ColumnCards> columns = {}) {
+    return {positionOf(hand, columns), true};
+}
+Reading held(std::string_view hand, std::initializer_list<testing::ColumnCards> columns = {}) {
+    return {positionOf(hand, columns), false};
+}
+
+class ReadingsInARow : public ::testing::TestWithParam<ReadingsCase> {};
+
+TEST_P(ReadingsInARow, HoldBackWhatTheGameRulesOutButNotForLong) {
+    for (const bool actedOn : {true, false}) {
+        SCOPED_TRACE(actedOn ? "acted on" : "watched");
+        EngineInputs inputs;
+        inputs.screenNumber = SCREEN_PLAY;
+        EngineOptions options;
+        options.budget = ThinkBudget{1, 30};
+        options.inlineThinking = true;
+        options.seedSource = [] { return 5u; };
+        Engine engine(inputs, options);
+        const std::string text = stateText({Element::DiscardBar, Element::CardPlaceable});
+        int n = 0;
+        for (const Reading& r : GetParam().readings) {
+            SCOPED_TRACE("reading " + std::to_string(++n));
+            inputs.currentPosition = r.board;
+            // What the check says beforehand is what the call then does.
+            EXPECT_EQ(engine.checkReading(text).empty(), r.taken);
+            if (actedOn) {
+                const MoveList moves = engine.nextMoves(text);
+                EXPECT_EQ(engine.contradictions().empty(), r.taken);
+                if (r.board.hand.front().isKnown()) {
+                    EXPECT_EQ(moves.empty(), !r.taken);
+                }
+            } else {
+                EXPECT_EQ(engine.observe(text).empty(), r.taken);
+            }
+        }
+    }
+}
+
+const ReadingsCase kReadingsCases[] = {
+    // One frame reads the 9C in hand as the 9S, which nothing contradicts yet: the record takes
+    // it, and the 9C read right again is held back once. So is the real 9S when it comes.
+    {"OneMisreadCostsAReading",
+     {taken("9C"), taken("9S"), held("9C"), taken("9C"), taken("4D", {{}, {"9C"}}),
+      held("9S", {{}, {"9C"}}), taken("9S", {{}, {"9C"}}), taken("2H", {{"9S"}, {"9C"}})}},
+    {"OnlyTheSameBoardInARowCounts",
+     {taken("8H"), taken("3S"), held("8H"), held("8H", {{"2C"}}), held("8H"), taken("8H")}},
+    {"MoreOfARankThanTheRecordLeaves",
+     {taken("3H"), taken("3S"), taken("3D"), taken("3C"), taken("5D", {{"3C"}}),
+      held("3.", {{"3C"}}), taken("3.", {{"3C"}})}},
+    // Boards the game rules out by themselves stay held back however often they are read.
+    {"AGapEveryTime",
+     {taken("5H"), held("5H", {{"6S", ".", "3D"}}), held("5H", {{"6S", ".", "3D"}}),
+      held("5H", {{"6S", ".", "3D"}})}},
+    {"TheSameCardTwice", {held("4C", {{"4C"}}), held("4C", {{"4C"}}), held("4C", {{"4C"}})}},
+    {"FiveOfARankOnTheBoard",
+     {held("3H", {{"3S", "3D"}, {"3C", "3."}}), held("3H", {{"3S", "3D"}, {"3C", "3."}}),
+      held("3H", {{"3S", "3D"}, {"3C", "3."}})}},
+    {"AColumnOverTwenty", {held("5H", {{"6S", "TD", "8C"}}), held("5H", {{"6S", "TD", "8C"}})}},
+};
+
+std::string readingsCaseName(const ::testing::TestParamInfo<ReadingsCase>& param) {
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, ReadingsInARow, ::testing::ValuesIn(kReadingsCases),
+                         readingsCaseName);
+
 TEST_F(EntryTest, BonusBoardPicksTheColumnAt21) {
     inputs.currentPosition =
         positionOf("2H", {{"AH", "KS", "9D"}, {"9C", "4D"}, {"7H", "7S", "7D"}, {"TH", "QS"}}, 3);
@@ -244,6 +329,31 @@ TEST_F(EntryTest, ConfirmedOptionsThinkAgainOnce) {
     engine().nextMoves(text);
     finishRun();
     engine().nextMoves(text);
+    EXPECT_EQ(runsStarted, 2);
+}
+
+TEST_F(EntryTest, ConfirmedOptionsAreConsumedBeforeTheTextIsRead) {
+    const std::string text = stateText({Element::CardPlaceable});
+    engine().nextMoves(text);
+    finishRun();
+    // A text too short for the play screen fails after the mark is taken: the board read again
+    // as before is answered with the verdict, no new run.
+    engine().markOptionsChanged();
+    EXPECT_THROW(engine().nextMoves("."), std::invalid_argument);
+    EXPECT_EQ(engine().nextMoves(text), MoveList{kMoveDropCard});
+    EXPECT_EQ(runsStarted, 1);
+    // A reading the check refuses takes the mark too, but is not a board thought about: the
+    // next board read right is thought about again.
+    engine().markOptionsChanged();
+    const card hand = inputs.currentPosition.hand[0];
+    inputs.currentPosition.hand[0] = cardOf("4C", 500, 400);  // the last card of column 2
+    EXPECT_EQ(engine().nextMoves(text), MoveList{});
+    EXPECT_FALSE(engine().contradictions().empty());
+    inputs.currentPosition.hand[0] = hand;
+    EXPECT_EQ(engine().nextMoves(text), MoveList{});
+    EXPECT_EQ(runsStarted, 2);
+    finishRun();
+    EXPECT_EQ(engine().nextMoves(text), MoveList{kMoveDropCard});
     EXPECT_EQ(runsStarted, 2);
 }
 

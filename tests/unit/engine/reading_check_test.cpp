@@ -93,6 +93,15 @@ const Case kCases[] = {
      board("7H", {{"TS"}}),
      false,
      ""},
+    // A reading missed between two: the 8H in hand was placed and covered by the next card.
+    // It lies on column 1 by its rank, not gone as well: with the other three 8s gone, the
+    // board holds four 8s, not five.
+    {"AHandCardPlacedAndCoveredUnseen",
+     {board("8S", {}), board("8D", {}), board("8C", {}), board("8H", {}),
+      board("5D", {{"8H", "KS"}})},
+     board("5D", {{"8H", "KS"}}),
+     false,
+     ""},
     {"TheBonusBoardTotalsAnything",
      {},
      bonusBoard({{"KS", "KD", "KH"}, {"7S", "7D", "7H"}}),
@@ -137,6 +146,13 @@ const Case kCases[] = {
      board("3.", {{"3C"}}),
      false,
      "more than four 3s"},
+
+    {"AFifthOfTheRankBesideTheCoveredOne",
+     {board("8S", {}), board("8D", {}), board("8C", {}), board("8H", {}),
+      board("5D", {{"8H", "KS"}})},
+     board("5D", {{"8H", "KS"}, {"8."}}),
+     false,
+     "more than four 8s"},
 
     {"MoreOfASuit", twelveHeartsGone(), board("2H", {{"3S", "AH"}}), false,
      "AH shown before; more than 13 H"},
@@ -188,6 +204,25 @@ TEST(DealRecordTest, FollowsTheCardsOfAPlacementAClearAndADiscard) {
     EXPECT_EQ(shown.entry(card('C', '4')).place, DealRecord::Place::Hand);
     shown.reset();
     EXPECT_EQ(shown.entry(card('H', '8')).place, DealRecord::Place::NotShown);
+}
+
+// The board has a few slots a column, but the programming interface takes a column of any
+// length: a card far down one is kept at its own slot, and the reading taken again agrees.
+TEST(DealRecordTest, KeepsTheSlotsOfAColumnLongerThanTheBoards) {
+    for (const int length : {127, 128, 200, 300}) {
+        SCOPED_TRACE(length);
+        mainType p = board("8H", {});
+        auto& column = p.columns[2];
+        column.assign(static_cast<size_t>(length), card('S', '2'));
+        column.back() = card('D', 'K');
+        DealRecord shown;
+        shown.note(p);
+        EXPECT_EQ(shown.entry(card('D', 'K')).place, DealRecord::Place::Column);
+        EXPECT_EQ(shown.entry(card('D', 'K')).slot, length - 1);
+        EXPECT_EQ(found(checkReading(p, shown, false)).find("shown before"), std::string::npos);
+        shown.note(p);
+        EXPECT_EQ(shown.entry(card('D', 'K')).slot, length - 1);
+    }
 }
 
 }  // namespace
